@@ -1,0 +1,139 @@
+#include "platform/core/Device.h"
+
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pt {
+
+const char* Device::PlatformName(RuntimePlatform p) {
+    switch (p) {
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhone:
+            return "ios";
+        case RuntimePlatform::Desktop:
+            return "desktop";
+    }
+    return "desktop";
+}
+
+bool Device::ParsePlatform(const std::string& name, RuntimePlatform& out) {
+    if (name == "android")
+        out = RuntimePlatform::Android;
+    else if (name == "ios")
+        out = RuntimePlatform::IPhone;
+    else if (name == "desktop" || name == "linux" || name == "other")
+        out = RuntimePlatform::Desktop;
+    else
+        return false;
+    return true;
+}
+
+std::string Device::MapPath(const std::string& devicePath) const {
+    if (devicePath.empty() || devicePath[0] != '/' || deviceRoot.empty()) return devicePath;
+    // Already inside the data folder or the device root: a real local path.
+    auto under = [&](const std::string& root) {
+        return !root.empty() && devicePath.compare(0, root.size(), root) == 0;
+    };
+    if (under(deviceRoot) || under(dataFolder)) return devicePath;
+    // Dot-dot segments are dropped so a device path cannot climb out of the root.
+    fs::path mapped = fs::path(deviceRoot);
+    for (const auto& part : fs::path(devicePath).relative_path()) {
+        if (part == ".." || part == ".") continue;
+        mapped /= part;
+    }
+    std::string out = mapped.string();
+    if (devicePath.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
+bool Device::DirectoryExists(const std::string& p) const {
+    std::error_code ec;
+    return fs::is_directory(MapPath(p), ec);
+}
+
+bool Device::CreateDirectory(const std::string& p) const {
+    std::error_code ec;
+    fs::create_directories(MapPath(p), ec);
+    return !ec && fs::is_directory(MapPath(p), ec);
+}
+
+bool Device::FileExists(const std::string& p) const {
+    std::error_code ec;
+    return fs::is_regular_file(MapPath(p), ec);
+}
+
+void Device::MoveFile(const std::string& from, const std::string& to) const {
+    std::string src = MapPath(from), dst = MapPath(to);
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) throw std::runtime_error("no file to move: " + src);
+    if (fs::exists(dst, ec)) throw std::runtime_error("destination exists: " + dst);
+    fs::rename(src, dst, ec);
+    if (ec == std::errc::cross_device_link) {
+        fs::copy_file(src, dst, ec);
+        if (!ec) fs::remove(src, ec);
+    }
+    if (ec) throw std::runtime_error("cannot move " + src + " to " + dst + ": " + ec.message());
+}
+
+std::string FormatLocalTime(long long epochSeconds, const std::string& pattern) {
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    struct Field {
+        const char* token;
+        int value;
+        int width;
+    };
+    const Field fields[] = {{"yyyy", tm.tm_year + 1900, 4}, {"MM", tm.tm_mon + 1, 2},
+                            {"dd", tm.tm_mday, 2},          {"HH", tm.tm_hour, 2},
+                            {"mm", tm.tm_min, 2},           {"ss", tm.tm_sec, 2}};
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        bool matched = false;
+        for (const auto& f : fields) {
+            size_t n = std::char_traits<char>::length(f.token);
+            if (pattern.compare(i, n, f.token) == 0) {
+                std::string v = std::to_string(f.value);
+                out += std::string(v.size() < static_cast<size_t>(f.width) ? f.width - v.size() : 0,
+                                   '0') +
+                       v;
+                i += n;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += pattern[i++];
+    }
+    return out;
+}
+
+std::string Device::LocalTimeText(const std::string& pattern) const {
+    long long now = clockSeconds ? clockSeconds() : static_cast<long long>(std::time(nullptr));
+    return FormatLocalTime(now, pattern);
+}
+
+void Device::OpenURL(const std::string& address) {
+    openedAddresses.push_back(address);
+    if (!headless && urlOpener) urlOpener(address);
+}
+
+void Device::Describe(nlohmann::json& out) const {
+    out["platform"] = PlatformName(platform);
+    out["systemLanguage"] = systemLanguage;
+    out["dataFolder"] = dataFolder;
+    out["deviceRoot"] = deviceRoot;
+    out["openedAddresses"] = openedAddresses;
+    out["sleepTimeout"] = sleepTimeout;
+    auto calls = nlohmann::json::array();
+    for (const auto& c : bridgeCalls)
+        calls.push_back({{"target", c.target}, {"method", c.method}, {"args", c.args}});
+    out["androidBridge"] = calls;
+}
+
+}  // namespace pt
