@@ -34,6 +34,8 @@ class Backend {
     virtual void Present() = 0;
     virtual Vec2 ScreenSize() const = 0;
     virtual bool IsHeadless() const = 0;
+    // Writes the frame drawn last as a PNG file; false (and a log line) on failure.
+    virtual bool SavePng(const std::string& path) = 0;
 };
 
 // A part of the engine layer that joins the frame (UI input, audio mixer, ...).
