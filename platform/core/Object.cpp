@@ -69,6 +69,16 @@ int Object::SiblingIndex() const {
     return -1;
 }
 
+void Object::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    int from = SiblingIndex();
+    if (from < 0) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(self));
+}
+
 Object* Object::Find(std::string_view path) const {
     const Object* cur = this;
     for (auto part : SplitPath(path)) {

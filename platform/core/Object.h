@@ -45,6 +45,8 @@ class Object {
     // Moves this object under `newParent` (null: top level), keeping its local placement.
     void SetParent(Object* newParent);
     int SiblingIndex() const;
+    // Moves this object to position `index` among its siblings (drawing order).
+    void SetSiblingIndex(int index);
 
     // Relative lookup: each name of "a/b/c" among the children found so far,
     // shown or hidden. Find returns null; Get throws MissingObject.
