@@ -20,4 +20,8 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options);
 // Null, with `error` set, when no display can be opened.
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error);
 
+// The first preferred locale's language ("ar", "fr"), or empty when the
+// system names none (the C locale names none).
+std::string SystemLanguageFromOS();
+
 }  // namespace pt

@@ -1,0 +1,63 @@
+#include "platform/automation/Dump.h"
+
+#include <fstream>
+
+namespace pt {
+
+nlohmann::json DumpObject(const Object& object) {
+    nlohmann::json o;
+    o["name"] = object.name;
+    o["path"] = object.Path();
+    o["active"] = object.ActiveSelf();
+    o["activeInHierarchy"] = object.ActiveInHierarchy();
+    auto comps = nlohmann::json::array();
+    for (const auto& c : object.Components()) {
+        nlohmann::json cj = nlohmann::json::object();
+        cj["type"] = c->TypeName();
+        cj["enabled"] = c->enabled;
+        try {
+            c->Describe(cj);
+        } catch (const std::exception& e) {
+            cj["describeError"] = e.what();
+        }
+        comps.push_back(std::move(cj));
+    }
+    o["components"] = std::move(comps);
+    auto children = nlohmann::json::array();
+    for (const auto& child : object.Children()) children.push_back(DumpObject(*child));
+    o["children"] = std::move(children);
+    return o;
+}
+
+nlohmann::json DumpScene(const Engine& engine) {
+    nlohmann::json d;
+    const Scene* scene = engine.ActiveScene();
+    d["scene"] = scene ? nlohmann::json(scene->Name()) : nlohmann::json(nullptr);
+    d["frame"] = engine.FrameCount();
+    d["time"] = engine.Time();
+    auto objects = nlohmann::json::array();
+    if (scene)
+        for (const auto& r : scene->Roots()) objects.push_back(DumpObject(*r));
+    d["objects"] = std::move(objects);
+    nlohmann::json device;
+    engine.device.Describe(device);
+    d["device"] = std::move(device);
+    return d;
+}
+
+bool WriteDump(const Engine& engine, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    // Replace, not throw, on invalid UTF-8 in a text: a dump must always come out.
+    out << DumpScene(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!out) {
+        error = "write failed for " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pt

@@ -1,0 +1,247 @@
+#include "platform/automation/Program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/automation/Script.h"
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Backends.h"
+#include "platform/ui/Interface.h"
+
+namespace fs = std::filesystem;
+
+namespace pt {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (!end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ValidLang(const std::string& s) {
+    if (s.size() < 2 || s.size() > 8) return false;
+    for (char c : s)
+        if (!(std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/ptable";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/ptable";
+    return (fs::temp_directory_path() / "ptable").string();
+}
+
+std::string ExeDir(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0 ? argv0 : ".", ec);
+    return self.parent_path().string();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: ptable [options]\n"
+           "  --headless           run without a window (fixed 1/60 s steps)\n"
+           "  --scene NAME         first scene (default: the start menu)\n"
+           "  --lang CODE          system language, e.g. ar, en, fr\n"
+           "  --platform NAME      android, ios or desktop\n"
+           "  --script FILE        run automation commands from FILE\n"
+           "  --frames N           stop after N frames\n"
+           "  --log FILE           write the debug log to FILE instead of stderr\n"
+           "  --data-dir DIR       persistent data folder\n"
+           "  --device-root DIR    where absolute device paths are mapped\n"
+           "  --resources DIR      resource folder\n"
+           "  --size WxH           window or surface size (default 1280x720)\n"
+           "  --help, --version\n";
+}
+
+std::optional<std::string> ParseOptions(int argc, char** argv, ProgramOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) -> std::optional<std::string> {
+            if (i + 1 >= argc) return a + " needs a value";
+            into = argv[++i];
+            if (into.empty()) return a + " needs a non-empty value";
+            return std::nullopt;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--scene") {
+            if (auto e = value(o.scene)) return e;
+        } else if (a == "--script") {
+            if (auto e = value(o.script)) return e;
+        } else if (a == "--log") {
+            if (auto e = value(o.logFile)) return e;
+        } else if (a == "--data-dir") {
+            if (auto e = value(o.dataDir)) return e;
+        } else if (a == "--device-root") {
+            if (auto e = value(o.deviceRoot)) return e;
+        } else if (a == "--resources") {
+            if (auto e = value(o.resources)) return e;
+        } else if (a == "--lang") {
+            if (auto e = value(v)) return e;
+            if (!ValidLang(v))
+                return "--lang takes a language code such as ar, en or fr, not '" + v + "'";
+            o.lang = v.substr(0, 2);
+            for (auto& ch : *o.lang)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        } else if (a == "--platform") {
+            if (auto e = value(v)) return e;
+            RuntimePlatform p;
+            if (!Device::ParsePlatform(v, p))
+                return "--platform takes android, ios or desktop, not '" + v + "'";
+            o.platform = v;
+        } else if (a == "--frames") {
+            if (auto e = value(v)) return e;
+            if (!ParseInt(v, 1, 100000000, o.frames))
+                return "--frames takes a whole number from 1, not '" + v + "'";
+        } else if (a == "--size") {
+            if (auto e = value(v)) return e;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 160, 7680, w) ||
+                !ParseInt(v.substr(x + 1), 120, 4320, h))
+                return "--size takes WIDTHxHEIGHT, e.g. 1280x720, not '" + v + "'";
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FindResources(const char* argv0) {
+    std::string dir = ExeDir(argv0);
+    std::error_code ec;
+    for (const std::string& c : {dir + "/resources", dir + "/../share/ptable/resources"})
+        if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+    return dir + "/resources";
+}
+
+int RunProgram(int argc, char** argv, const AppDescription& app) {
+    ProgramOptions opt;
+    if (auto err = ParseOptions(argc, argv, opt)) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", app.name.c_str(), err->c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("%s %s\n", app.name.c_str(), app.version.c_str());
+        return 0;
+    }
+    if (!opt.logFile.empty() && !Log::SetFile(opt.logFile)) {
+        std::fprintf(stderr, "%s: cannot write the log file '%s'\n", app.name.c_str(),
+                     opt.logFile.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptCommand> commands;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "%s: cannot read the script '%s'\n", app.name.c_str(),
+                         opt.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (auto err = ParseScript(ss.str(), commands)) {
+            std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), err->line, err->reason.c_str());
+            return 1;
+        }
+    }
+
+    Resources::SetRoot(opt.resources.empty() ? FindResources(argv[0]) : opt.resources);
+    std::error_code ec;
+    if (!fs::is_directory(Resources::Root(), ec))
+        Log::Write("[program] no resource folder at " + Resources::Root() +
+                   "; going on without it");
+
+    Engine engine;
+    Device& device = engine.device;
+    device.headless = opt.headless;
+    device.dataFolder = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    device.deviceRoot = opt.deviceRoot.empty() ? device.dataFolder + "/device" : opt.deviceRoot;
+    device.dataFolder = fs::absolute(device.dataFolder, ec).string();
+    device.deviceRoot = fs::absolute(device.deviceRoot, ec).string();
+    fs::create_directories(device.dataFolder, ec);
+    if (ec)
+        Log::Write("[program] cannot create the data folder " + device.dataFolder + ": " +
+                   ec.message());
+    if (opt.platform) Device::ParsePlatform(*opt.platform, device.platform);
+    device.systemLanguage = opt.lang ? *opt.lang : SystemLanguageFromOS();
+
+    BackendOptions bo;
+    bo.width = opt.width;
+    bo.height = opt.height;
+    std::unique_ptr<Backend> backend;
+    if (opt.headless) {
+        backend = CreateHeadlessBackend(bo);
+        if (!backend) {
+            std::fprintf(stderr, "%s: could not create the offscreen surface\n", app.name.c_str());
+            return 3;
+        }
+        engine.UseFixedStep(1.0 / 60.0);
+    } else {
+        std::string error;
+        backend = CreateWindowBackend(bo, error);
+        if (!backend) {
+            std::fprintf(
+                stderr,
+                "%s: no display available (%s); run with --headless for a run without a window\n",
+                app.name.c_str(), error.c_str());
+            return 3;
+        }
+    }
+    engine.SetBackend(backend.get());
+    InterfaceInput input;
+    engine.AddSystem(&input);
+
+    app.registerScenes(engine);
+    std::string first = opt.scene.empty() ? app.firstScene : opt.scene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "%s: no scene named '%s'\n", app.name.c_str(), first.c_str());
+        return 2;
+    }
+    engine.LoadScene(first);
+
+    int code = 0;
+    if (!commands.empty()) {
+        ScriptRunner runner(engine);
+        if (auto err = runner.Run(commands)) {
+            std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), err->line, err->reason.c_str());
+            code = 1;
+        }
+        if (opt.frames > 0) engine.Run(opt.frames);
+    } else {
+        engine.Run(opt.frames);
+    }
+    engine.RemoveSystem(&input);
+    engine.SetBackend(nullptr);
+    return code;
+}
+
+}  // namespace pt

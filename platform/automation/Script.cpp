@@ -1,0 +1,204 @@
+#include "platform/automation/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/automation/Dump.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Interface.h"
+
+namespace pt {
+
+namespace {
+
+// Pointer gestures are spread over this many frames so they read as motion.
+constexpr int kGestureSteps = 12;
+// Half the finger spacing of a scripted pinch or twist, in window pixels.
+constexpr float kFingerRadius = 100;
+
+struct Spec {
+    const char* name;
+    int numbers;      // how many numeric arguments
+    bool restOfLine;  // takes the rest of the line as text
+};
+constexpr Spec kCommands[] = {
+    {"frames", 1, false},    {"wait", 1, false},      {"click", 0, true},  {"tap", 2, false},
+    {"drag", 4, false},      {"pinch", 3, false},     {"twist", 3, false}, {"dump", 0, true},
+    {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},
+};
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(word.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out) {
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        size_t sp = line.find_first_of(" \t");
+        std::string name = line.substr(0, sp);
+        std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp + 1));
+        const Spec* spec = nullptr;
+        for (const auto& s : kCommands)
+            if (name == s.name) spec = &s;
+        if (!spec) return ScriptError{lineNo, "unknown command '" + name + "'"};
+        ScriptCommand c;
+        c.line = lineNo;
+        c.name = name;
+        if (spec->restOfLine) {
+            if (rest.empty()) return ScriptError{lineNo, name + " needs an argument"};
+            c.text = rest;
+        } else {
+            std::istringstream words(rest);
+            std::string w;
+            while (words >> w) {
+                double v;
+                if (!ParseNumber(w, v)) return ScriptError{lineNo, "not a number: '" + w + "'"};
+                c.numbers.push_back(v);
+            }
+            if (static_cast<int>(c.numbers.size()) != spec->numbers)
+                return ScriptError{lineNo, name + " takes " + std::to_string(spec->numbers) +
+                                               " number(s), got " +
+                                               std::to_string(c.numbers.size())};
+        }
+        if ((name == "frames" || name == "wait") && c.numbers[0] < 0)
+            return ScriptError{lineNo, name + " needs a value of 0 or more"};
+        if (name == "frames" && c.numbers[0] > 1e8)
+            return ScriptError{lineNo, "frames is limited to 100000000"};
+        if (name == "wait" && c.numbers[0] > 1e6)
+            return ScriptError{lineNo, "wait is limited to 1000000 seconds"};
+        if (name == "pinch" && !(c.numbers[2] > 0))
+            return ScriptError{lineNo, "pinch needs a factor above 0"};
+        out.push_back(std::move(c));
+    }
+    return std::nullopt;
+}
+
+void ScriptRunner::Frames(long long n) {
+    for (long long i = 0; i < n && !engine_.QuitRequested(); ++i) engine_.Step();
+}
+
+void ScriptRunner::Pointer(PointerAction action, int id, Vec2 p) {
+    PointerEvent e;
+    e.action = action;
+    e.pointerId = id;
+    e.position = p;
+    engine_.QueuePointer(e);
+}
+
+std::optional<std::string> ScriptRunner::Click(const std::string& path) {
+    Scene* scene = engine_.ActiveScene();
+    if (!scene) return "no scene is open";
+    Object* target = scene->Find(path);
+    if (!target) return "no object at scene path '" + path + "'";
+    if (!target->ActiveInHierarchy()) return "object '" + path + "' is not shown";
+    auto* rect = target->GetComponent<RectTransform>();
+    if (!rect) return "object '" + path + "' is not an interface object";
+    Vec2 size = engine_.GetBackend() ? engine_.GetBackend()->ScreenSize() : Vec2{1280, 720};
+    LayoutInterface(*scene, size);
+    Vec2 at = rect->screenRect.Center();
+    Object* hit = HitTest(*scene, at);
+    if (!hit || !ClickableFor(hit))
+        return "nothing clickable at the centre of '" + path + "' (" + std::to_string(int(at.x)) +
+               ", " + std::to_string(int(at.y)) + ")" + (hit ? ": hit '" + hit->Path() + "'" : "");
+    Pointer(PointerAction::Down, 0, at);
+    Frames(1);
+    Pointer(PointerAction::Up, 0, at);
+    Frames(1);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& c) {
+    const auto& n = c.numbers;
+    if (c.name == "frames") {
+        Frames(static_cast<long long>(n[0]));
+    } else if (c.name == "wait") {
+        double until = engine_.Time() + n[0];
+        while (engine_.Time() + 1e-9 < until && !engine_.QuitRequested()) engine_.Step();
+    } else if (c.name == "click") {
+        return Click(c.text);
+    } else if (c.name == "tap") {
+        Vec2 p{float(n[0]), float(n[1])};
+        Pointer(PointerAction::Down, 0, p);
+        Frames(1);
+        Pointer(PointerAction::Up, 0, p);
+        Frames(1);
+    } else if (c.name == "drag") {
+        Vec2 a{float(n[0]), float(n[1])}, b{float(n[2]), float(n[3])};
+        Pointer(PointerAction::Down, 0, a);
+        Frames(1);
+        for (int i = 1; i <= kGestureSteps; ++i) {
+            Pointer(PointerAction::Move, 0, a + (b - a) * (float(i) / kGestureSteps));
+            Frames(1);
+        }
+        Pointer(PointerAction::Up, 0, b);
+        Frames(1);
+    } else if (c.name == "pinch" || c.name == "twist") {
+        Vec2 centre{float(n[0]), float(n[1])};
+        bool pinch = c.name == "pinch";
+        auto fingers = [&](float t, Vec2& f0, Vec2& f1) {
+            float r = kFingerRadius * (pinch ? 1 + (float(n[2]) - 1) * t : 1);
+            // Counter-clockwise on screen: y grows downwards, so the angle goes into -y.
+            float a = pinch ? 0 : float(n[2]) * t * kDegToRad;
+            Vec2 d{r * std::cos(a), -r * std::sin(a)};
+            f0 = centre - d;
+            f1 = centre + d;
+        };
+        Vec2 f0, f1;
+        fingers(0, f0, f1);
+        Pointer(PointerAction::Down, 0, f0);
+        Pointer(PointerAction::Down, 1, f1);
+        Frames(1);
+        for (int i = 1; i <= kGestureSteps; ++i) {
+            fingers(float(i) / kGestureSteps, f0, f1);
+            Pointer(PointerAction::Move, 0, f0);
+            Pointer(PointerAction::Move, 1, f1);
+            Frames(1);
+        }
+        Pointer(PointerAction::Up, 1, f1);
+        Pointer(PointerAction::Up, 0, f0);
+        Frames(1);
+    } else if (c.name == "dump") {
+        std::string error;
+        if (!WriteDump(engine_, c.text, error)) return error;
+    } else if (c.name == "screenshot") {
+        Backend* b = engine_.GetBackend();
+        if (!b) return "no backend to take a screenshot with";
+        if (engine_.FrameCount() == 0) Frames(1);
+        if (!b->SavePng(c.text)) return "could not write " + c.text;
+    } else if (c.name == "expect-log") {
+        if (!Log::Contains(c.text)) return "no debug log line equals '" + c.text + "'";
+    } else if (c.name == "quit") {
+        quit_ = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const auto& c : commands) {
+        if (quit_ || engine_.QuitRequested()) break;
+        if (auto err = Execute(c)) return ScriptError{c.line, *err};
+    }
+    return std::nullopt;
+}
+
+}  // namespace pt

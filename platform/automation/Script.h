@@ -1,0 +1,47 @@
+// Automation scripts: one command a line, "#" starts a comment line.
+//   frames N | wait SECONDS | click PATH | tap X Y | drag X1 Y1 X2 Y2
+//   pinch X Y FACTOR | twist X Y DEGREES | dump FILE | screenshot FILE
+//   expect-log TEXT | quit
+// PATH, FILE and TEXT are the rest of the line (names hold blanks).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace pt {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<double> numbers;  // frames, wait, tap, drag, pinch, twist
+    std::string text;             // click, dump, screenshot, expect-log
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string reason;
+};
+
+// Parses a whole script; the first bad line is reported and nothing runs.
+std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out);
+
+class ScriptRunner {
+  public:
+    explicit ScriptRunner(Engine& engine) : engine_(engine) {}
+    // Runs commands in order, stepping frames as they need. Returns the first
+    // failure; `quit` or the end of the script returns nothing.
+    std::optional<ScriptError> Run(const std::vector<ScriptCommand>& commands);
+
+  private:
+    std::optional<std::string> Execute(const ScriptCommand& c);
+    std::optional<std::string> Click(const std::string& path);
+    void Frames(long long n);
+    void Pointer(PointerAction action, int id, Vec2 p);
+    Engine& engine_;
+    bool quit_ = false;
+};
+
+}  // namespace pt
