@@ -1,8 +1,219 @@
+// Shell controls of the table scene: the StartPtableApp controller, the
+// view-control buttons in the left column, the help panel over everything,
+// and the gesture components on the atom container.
+#include <string>
+#include <vector>
+
+#include "app/atom/AtomChanger.h"
+#include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
+#include "platform/gestures/TouchGestures.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace ptable {
 
-// Not built yet: the scene works without this part.
-void BuildShell(pt::Scene&, TableSceneParts&) {}
+namespace {
+
+using pt::Color;
+using pt::Vec2;
+
+// Button pictures are drawn at twice their on-screen size so they stay sharp
+// on denser screens.
+constexpr int kPictureSize = 128;
+constexpr float kButtonSize = 64;
+// Left column of the screen plan: x 0..90, below the top bar (y 64) and
+// above the player (y 596).
+constexpr float kColumnCentreX = 45;
+constexpr float kColumnTop = 72;
+constexpr float kButtonPitch = 74;
+
+const Color kPictureText = Color::White();
+const Color kArabicGreen = Color::Bytes(0, 122, 61);
+const Color kEnglishNavy = Color::Bytes(1, 33, 105);
+const Color kFrenchBlue = Color::Bytes(0, 85, 164);
+const Color kAxisTeal = Color::Bytes(0, 128, 128);
+const Color kGestureOn = Color::Bytes(46, 139, 87);
+const Color kGestureOff = Color::Bytes(105, 105, 115);
+const Color kTableOrange = Color::Bytes(214, 120, 30);
+const Color kResetPurple = Color::Bytes(110, 70, 160);
+const Color kHelpBlue = Color::Bytes(40, 110, 200);
+const Color kCloseRed = Color::Bytes(190, 45, 45);
+const Color kCellYellow = Color::Bytes(200, 170, 40);
+const Color kHintGrey = Color::Bytes(70, 80, 100);
+const Color kPanelColor{0.07f, 0.09f, 0.17f, 0.94f};
+
+pt::SpritePtr Plate(const char* name, const char* label, Color plate) {
+    return pt::Sprite::FromText(name, label, kPictureText, plate, kPictureSize, kPictureSize);
+}
+
+struct ShellPictures {
+    std::vector<pt::SpritePtr> language, axis, movement, resize;
+    pt::SpritePtr table, reset, help, close, cell, moveHint, rotateHint, scaleHint;
+};
+
+ShellPictures MakePictures() {
+    ShellPictures p;
+    // By language index: Arabic, English, French.
+    p.language = {Plate("LangAR", "AR", kArabicGreen), Plate("LangEN", "EN", kEnglishNavy),
+                  Plate("LangFR", "FR", kFrenchBlue)};
+    // By axis state: 0 twist about y, 1 about x, 2 no twist.
+    p.axis = {Plate("AxisY", "↻Y", kAxisTeal), Plate("AxisX", "↻X", kAxisTeal),
+              Plate("AxisNone", "⊘", kGestureOff)};
+    // Entry 0 while the gesture is on, 1 while off.
+    p.movement = {Plate("DragOn", "✥ on", kGestureOn), Plate("DragOff", "✥ off", kGestureOff)};
+    p.resize = {Plate("PinchOn", "⇲ on", kGestureOn), Plate("PinchOff", "⇲ off", kGestureOff)};
+    p.table = Plate("TableButton", "▦", kTableOrange);
+    p.reset = Plate("ResetButton", "⟲", kResetPurple);
+    p.help = Plate("HelpButton", "?", kHelpBlue);
+    p.close = Plate("CloseButton", "✕", kCloseRed);
+    p.cell = Plate("ElementCell", "He", kCellYellow);
+    p.moveHint = Plate("DragHint", "✥", kHintGrey);
+    p.rotateHint = Plate("TwistHint", "↻", kHintGrey);
+    p.scaleHint = Plate("PinchHint", "⇲", kHintGrey);
+    return p;
+}
+
+// An interface object of fixed size at an anchor of its parent.
+pt::Object* Placed(pt::Object* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                   Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    pt::Object* o = parent->AddChild(name);
+    o->AddComponent<pt::RectTransform>()->Place(anchor, position, size, pivot);
+    return o;
+}
+
+// A button whose own image is its picture.
+pt::Button* PictureButton(pt::Object* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                          Vec2 size, const pt::SpritePtr& picture) {
+    pt::Object* o = Placed(parent, name, anchor, position, size);
+    o->AddComponent<pt::Image>()->sprite = picture;
+    return o->AddComponent<pt::Button>();
+}
+
+// A button whose picture is shown by its child "Image", which the
+// controller swaps per language or switch state.
+pt::Button* ButtonWithPictureChild(pt::Object* parent, const std::string& name, Vec2 anchor,
+                                   Vec2 position, Vec2 size, const pt::SpritePtr& picture) {
+    pt::Object* o = Placed(parent, name, anchor, position, size);
+    // Transparent, but it takes the press tint and the pointer.
+    o->AddComponent<pt::Image>()->color = Color::Clear();
+    auto* button = o->AddComponent<pt::Button>();
+    pt::Object* image = AddUiObject(o, "Image");
+    image->AddComponent<pt::Image>()->sprite = picture;
+    return button;
+}
+
+// Centre of slot `slot` of the left column, relative to the top left corner.
+Vec2 ColumnSlot(int slot) {
+    return {kColumnCentreX, -(kColumnTop + kButtonSize / 2 + kButtonPitch * slot)};
+}
+
+pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, float rightMargin,
+                  float height, float fontSize, bool bold) {
+    // Stretched across the parent, from leftTop.x to the right margin.
+    pt::Object* o = parent->AddChild(name);
+    auto* rt = o->AddComponent<pt::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0, 1};
+    rt->anchoredPosition = {leftTop.x, leftTop.y};
+    rt->sizeDelta = {-(leftTop.x + rightMargin), height};
+    auto* text = o->AddComponent<pt::Text>();
+    text->fontSize = fontSize;
+    text->bold = bold;
+    text->color = Color::White();
+    return text;
+}
+
+// Help panel layout, in canvas units.
+constexpr Vec2 kPanelSize{860, 588};
+constexpr float kPanelCentreY = 26;  // a little above the middle, clear of the player
+constexpr float kCloseSize = 44;
+constexpr float kCloseInset = 30;  // centre of a close button from the panel's corner
+constexpr float kTitleTop = 18;
+constexpr float kTitleSide = 70;  // clear of the close buttons
+constexpr float kRowTop = 84;
+constexpr float kRowPitch = 48;
+constexpr float kRowIcon = 38;
+constexpr float kRowIconCentreX = 46;
+constexpr float kRowTextLeft = 84;
+constexpr float kRowTextRight = 28;
+
+}  // namespace
+
+void BuildShell(pt::Scene&, TableSceneParts& parts) {
+    // The gestures are ready before the controller switches them at its start.
+    pt::Object* atom = parts.atomContainer;
+    atom->AddComponent<pt::TouchTranslate>();
+    atom->AddComponent<pt::TouchScale>();
+    // Twist about y, the axis of state 0, until the axis button is first pressed.
+    atom->AddComponent<pt::TouchRotate>()->axis = {0, 1, 0};
+
+    auto* app = parts.controllers->AddComponent<StartPtableApp>();
+    parts.startPtableApp = app;
+    app->P_tableContainer = parts.tableContainer;
+    app->AtomContainer = atom;
+    app->atomChanger = parts.atomChanger;
+    if (parts.atomChanger) parts.atomChanger->startPtableApp = app;
+
+    ShellPictures pics = MakePictures();
+    app->LangButtonImage = pics.language;
+    app->OrbitDirectionButtonImage = pics.axis;
+    app->MoveMentButtonImage = pics.movement;
+    app->ResizeButtonImage = pics.resize;
+
+    // Left column, top to bottom.
+    const Vec2 topLeft{0, 1};
+    const Vec2 buttonSize{kButtonSize, kButtonSize};
+    pt::Object* column = parts.controlsLayer;
+    app->PtableButton =
+        PictureButton(column, "PtableButton", topLeft, ColumnSlot(0), buttonSize, pics.table);
+    app->LangButton = ButtonWithPictureChild(column, "LangButton", topLeft, ColumnSlot(1),
+                                             buttonSize, pics.language[1]);
+    app->ChangeOrintaionDirectionButton = PictureButton(
+        column, "ChangeOrintaionDirectionButton", topLeft, ColumnSlot(2), buttonSize, pics.axis[0]);
+    app->MoveMentButton = ButtonWithPictureChild(column, "MoveMentButton", topLeft, ColumnSlot(3),
+                                                 buttonSize, pics.movement[0]);
+    app->ResizeButton = ButtonWithPictureChild(column, "ResizeButton", topLeft, ColumnSlot(4),
+                                               buttonSize, pics.resize[0]);
+    app->ResetAtomContainerBoutton = PictureButton(column, "ResetAtomContainerBoutton", topLeft,
+                                                   ColumnSlot(5), buttonSize, pics.reset);
+    app->HelpButton =
+        PictureButton(column, "HelpButton", topLeft, ColumnSlot(6), buttonSize, pics.help);
+
+    // Help panel over everything; the controller hides it at start.
+    pt::Object* panel =
+        Placed(parts.overlayLayer, "HelpPanel", {0.5f, 0.5f}, {0, kPanelCentreY}, kPanelSize);
+    panel->AddComponent<pt::Image>()->color = kPanelColor;
+    app->HelpPanel = panel;
+
+    app->HelpMainLable =
+        AddText(panel, "HelpTitle", {kTitleSide, -kTitleTop}, kTitleSide, 40, 30, true);
+
+    // Each explanation sits beside a small copy of the picture it explains,
+    // in the order of the help texts.
+    const pt::SpritePtr rowPictures[] = {
+        pics.language[1], pics.cell,  pics.axis[0],  pics.movement[0], pics.resize[0],
+        pics.reset,       pics.table, pics.moveHint, pics.rotateHint,  pics.scaleHint,
+    };
+    for (int i = 0; i < 10; ++i) {
+        float rowCentre = kRowTop + kRowPitch * static_cast<float>(i) + kRowIcon / 2;
+        pt::Object* icon = Placed(panel, "HelpIcon" + std::to_string(i), {0, 1},
+                                  {kRowIconCentreX, -rowCentre}, {kRowIcon, kRowIcon});
+        auto* image = icon->AddComponent<pt::Image>();
+        image->sprite = rowPictures[i];
+        image->raycastTarget = false;
+        // Text top a little below the icon's, so a one-line text sits level with it.
+        app->HelpLables.push_back(AddText(panel, "HelpText" + std::to_string(i),
+                                          {kRowTextLeft, -(rowCentre - 13)}, kRowTextRight,
+                                          kRowPitch - 4, 20, false));
+    }
+
+    // Close buttons: top right for left-to-right languages, top left for Arabic.
+    app->XHelpButton = PictureButton(panel, "XHelpButton", {1, 1}, {-kCloseInset, -kCloseInset},
+                                     {kCloseSize, kCloseSize}, pics.close);
+    app->XHelpButtonAr = PictureButton(panel, "XHelpButtonAr", {0, 1}, {kCloseInset, -kCloseInset},
+                                       {kCloseSize, kCloseSize}, pics.close);
+}
 
 }  // namespace ptable
