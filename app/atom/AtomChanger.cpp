@@ -1,0 +1,177 @@
+#include "app/atom/AtomChanger.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/atom/ElementTables.h"
+#include "app/shell/StartPtableApp.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+// The player is another folder's component; its path goes into the dump only
+// once its declaration is there to convert the reference.
+#if __has_include("app/narration/AudioPlayer.h")
+#include "app/narration/AudioPlayer.h"
+#define PTABLE_HAS_AUDIO_PLAYER 1
+#else
+#define PTABLE_HAS_AUDIO_PLAYER 0
+#endif
+
+namespace {
+
+constexpr const char* kSetUpAtomFailed = "Can't SetUpAtom :(......... ";
+constexpr const char* kShellsLinePrefix = "CurrentElectronShells: ";
+constexpr const char* kNameSeparator = "  ";
+
+template <typename Table, typename Source>
+void FillTable(Table& table, const Source& source) {
+    table.assign(source.size(), {});
+    for (std::size_t r = 0; r < source.size(); ++r)
+        table[r].assign(source[r].begin(), source[r].end());
+}
+
+}  // namespace
+
+// Start hook: the tables must be complete before the start element is built,
+// and before StartPtableApp applies the language at its own start.
+void AtomChanger::Start() {
+    FillTable(PartsNames, ptable::kPartsNames);
+    FillTable(ElectronShells, ptable::kElectronShells);
+    Neutrons.assign(ptable::kNeutrons.begin(), ptable::kNeutrons.end());
+    FillTable(ElementsNames, ptable::kElementsNames);
+    FillTable(ArabicTextForSound, ptable::kArabicTextForSound);
+    SetUpAtom();
+}
+
+// Narration first, so the voice starts with the same tap that rebuilds the
+// model. No guard here: a narration failure reaches the caller and the model
+// stays as it was.
+void AtomChanger::CahnegAtom(std::int32_t Atom_ID) {
+    CurrentAtomID = Atom_ID;
+    RebiuldPlayList();
+    SetUpAtom();
+}
+
+void AtomChanger::SetUpAtom() {
+    // One guard for the whole rebuild: whatever was set before a failure
+    // keeps its new state, nothing is rolled back.
+    try {
+        std::vector<std::int32_t> current(ElectronShells.at(0).size());
+        Copy1Dim(ElectronShells, current, CurrentAtomID);
+        // The last row is the fullest element: the electron objects each ring carries.
+        std::vector<std::int32_t> capacity(current.size());
+        Copy1Dim(ElectronShells, capacity, static_cast<int>(ElectronShells.size()) - 1);
+
+        TotalCurrentElectronsCount = GetSumIntArray(current);
+        TotalCurrentNitronsCount = Neutrons.at(CurrentAtomID);
+
+        const std::string electrons = std::to_string(TotalCurrentElectronsCount);
+        pt::Ref(NumberOFElectrons, "NumberOFElectrons").text = electrons;
+        pt::Ref(NumberOFProtons, "NumberOFProtons").text = electrons;
+        pt::Ref(NumberOFNetrons, "NumberOFNetrons").text = std::to_string(TotalCurrentNitronsCount);
+
+        const auto& names = ElementsNames.at(CurrentAtomID);
+        pt::Log::Write(names.at(3) + kNameSeparator + names.at(1) + kNameSeparator + names.at(0));
+        std::string shellsLine = kShellsLinePrefix;
+        for (std::size_t s = 0; s < current.size(); ++s) {
+            if (s > 0) shellsLine += ',';
+            shellsLine += std::to_string(current[s]);
+        }
+        pt::Log::Write(shellsLine);
+
+        // Looked up by path every time: the rings hidden by one rebuild must be
+        // found again by the next, so nothing is cached.
+        pt::Scene& scene = pt::Ref(GetObject().GetScene(), "scene");
+        const std::string torusPath = AtomContainerName + "/" + TorusName;
+        for (std::size_t s = 0; s < current.size(); ++s) {
+            const std::string ringPath = torusPath + "/n" + std::to_string(s + 1);
+            if (current[s] < 1) {
+                scene.Get(ringPath).SetActive(false);
+                continue;
+            }
+            scene.Get(ringPath).SetActive(true);
+            for (std::int32_t i = 1; i <= capacity[s]; ++i)
+                scene.Get(ringPath + "/Electron" + std::to_string(i)).SetActive(i <= current[s]);
+        }
+
+        SetUpInterFaceText();
+    } catch (const std::exception&) {
+        pt::Log::Write(kSetUpAtomFailed);
+    }
+}
+
+void AtomChanger::SetUpInterFaceText() {
+    const int L = pt::Ref(startPtableApp, "startPtableApp").currentLangID;
+    const auto& names = ElementsNames.at(CurrentAtomID);
+    const std::string atomicNumber = std::to_string(TotalCurrentElectronsCount);
+
+    pt::Ref(AtomName, "AtomName").text = names.at(L);
+    pt::Ref(AtomSymbol, "AtomSymbol").text = names.at(3);
+    pt::Ref(AtomSymbolNumber, "AtomSymbolNumber").text = atomicNumber;
+    pt::Ref(NeutronsName, "NeutronsName").text = PartsNames.at(1).at(L);
+    pt::Ref(ProtonsName, "ProtonsName").text = PartsNames.at(0).at(L);
+    pt::Ref(ElectronsName, "ElectronsName").text = PartsNames.at(2).at(L);
+    pt::Ref(NumberOnNeutrons, "NumberOnNeutrons").text = std::to_string(TotalCurrentNitronsCount);
+    pt::Ref(NumberOnProtons, "NumberOnProtons").text = atomicNumber;
+    pt::Ref(NumberOnElectrons, "NumberOnElectrons").text = atomicNumber;
+    pt::Ref(AtomType, "AtomType").text = names.at(L + 4);
+
+    std::vector<std::int32_t> shells(ElectronShells.at(0).size());
+    Copy1Dim(ElectronShells, shells, CurrentAtomID);
+    // A scene with more shell texts than shells is a fault: at() ends the
+    // rebuild in the guard after the seven real ones.
+    for (std::size_t i = 0; i < Shell_TextUIObject.size(); ++i)
+        pt::Ref(Shell_TextUIObject[i], "Shell_TextUIObject").text = std::to_string(shells.at(i));
+}
+
+void AtomChanger::Copy1Dim(const std::vector<std::vector<std::int32_t>>& Source,
+                           std::vector<std::int32_t>& Dis, int Dim1_ID) {
+    const auto& row = Source.at(static_cast<std::size_t>(Dim1_ID));
+    for (std::size_t i = 0; i < row.size(); ++i) Dis.at(i) = row[i];
+}
+
+void AtomChanger::Copy1Dim(const std::vector<std::vector<std::string>>& Source,
+                           std::vector<std::string>& Dis, int Dim1_ID) {
+    const auto& row = Source.at(static_cast<std::size_t>(Dim1_ID));
+    for (std::size_t i = 0; i < row.size(); ++i) Dis.at(i) = row[i];
+}
+
+std::int32_t AtomChanger::GetSumIntArray(const std::vector<std::int32_t>& Arr) {
+    std::int32_t sum = 0;
+    for (std::int32_t v : Arr) sum += v;
+    return sum;
+}
+
+void AtomChanger::Describe(nlohmann::json& out) const {
+    out["CurrentAtomID"] = CurrentAtomID;
+    out["TotalCurrentElectronsCount"] = TotalCurrentElectronsCount;
+    out["TotalCurrentNitronsCount"] = TotalCurrentNitronsCount;
+    out["Robot_Sound"] = Robot_Sound;
+    out["AtomContainerName"] = AtomContainerName;
+    out["TorusName"] = TorusName;
+    out["soundFolderName"] = soundFolderName;
+    out["tablesFilled"] = !ElectronShells.empty();
+
+    out["NumberOFElectrons"] = pt::RefJson(NumberOFElectrons);
+    out["NumberOFProtons"] = pt::RefJson(NumberOFProtons);
+    out["NumberOFNetrons"] = pt::RefJson(NumberOFNetrons);
+    out["AtomName"] = pt::RefJson(AtomName);
+    out["AtomSymbol"] = pt::RefJson(AtomSymbol);
+    out["AtomSymbolNumber"] = pt::RefJson(AtomSymbolNumber);
+    out["AtomType"] = pt::RefJson(AtomType);
+    out["ProtonsName"] = pt::RefJson(ProtonsName);
+    out["NeutronsName"] = pt::RefJson(NeutronsName);
+    out["ElectronsName"] = pt::RefJson(ElectronsName);
+    out["NumberOnProtons"] = pt::RefJson(NumberOnProtons);
+    out["NumberOnNeutrons"] = pt::RefJson(NumberOnNeutrons);
+    out["NumberOnElectrons"] = pt::RefJson(NumberOnElectrons);
+    out["Shell_TextUIObject"] = pt::RefListJson(Shell_TextUIObject);
+    out["startPtableApp"] = pt::RefJson(startPtableApp);
+#if PTABLE_HAS_AUDIO_PLAYER
+    out["MAudioPlayer"] = pt::RefJson(MAudioPlayer);
+#else
+    out["MAudioPlayer"] = MAudioPlayer ? nlohmann::json("set") : nlohmann::json(nullptr);
+#endif
+}
