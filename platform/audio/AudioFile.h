@@ -1,0 +1,45 @@
+// Sound files through libsndfile: decoding a file or bytes in memory, and
+// writing samples (recordings of the mixer, clips made by tests and tools).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace pt {
+
+// Decodes WAV, OGG Vorbis, MP3 (and whatever else libsndfile reads). False,
+// with `error` set, when the data is not a sound it can read.
+bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error);
+bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error);
+
+enum class AudioFileFormat { Wav16, OggVorbis, Mp3 };
+
+// Streams samples into a file; used for recording the mixer.
+class AudioFileWriter {
+  public:
+    AudioFileWriter();
+    ~AudioFileWriter();
+    AudioFileWriter(const AudioFileWriter&) = delete;
+    AudioFileWriter& operator=(const AudioFileWriter&) = delete;
+
+    bool Open(const std::string& path, AudioFileFormat format, int channels, int sampleRate,
+              std::string& error);
+    bool IsOpen() const;
+    // `frames` frames of interleaved samples; false (and the file closed) on a write error.
+    bool Write(const float* samples, long long frames, std::string& error);
+    // False when the file could not be finished (headers, flush).
+    bool Close();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The whole of `data` into one file.
+bool WriteAudioFile(const std::string& path, AudioFileFormat format, const AudioData& data,
+                    std::string& error);
+
+}  // namespace pt

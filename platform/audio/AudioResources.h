@@ -1,0 +1,30 @@
+// Audio clips from the resource folder and from web downloads.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace pt {
+
+class WebRequest;
+
+// A resource at the asked path that cannot be loaded as a sound.
+class AudioLoadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The clip at a resource path without extension ("sounds/0/Words/Wor001"),
+// trying ".ogg", ".wav" and ".mp3"; decoded at once. Null when nothing is at
+// that path; throws AudioLoadError when something else is (a picture, a text,
+// a damaged sound file).
+AudioClipPtr LoadAudioClip(const std::string& resourcePath);
+
+// The clip of a finished download, named by its address. Its bytes are
+// decoded on a worker thread and the clip is not ready until then; a failed
+// or unfinished download gives a clip that never becomes ready.
+AudioClipPtr AudioClipFromDownload(const WebRequest& request);
+
+}  // namespace pt
