@@ -160,6 +160,9 @@ TEST_F(AtomSceneTest, StartsOnHeliumWithTheRingsHeldBack) {
     EXPECT_TRUE(pt::Log::Contains("CurrentElectronShells: 2,0,0,0,0,0,0"));
     EXPECT_EQ(changer->NumberOFElectrons->text, "2");
     EXPECT_EQ(changer->NumberOFNetrons->text, "2");
+    EXPECT_EQ(changer->NumberOnProtons->text, "2");
+    // The scene wires everything the rebuild reaches, so no start-up rebuild fails.
+    EXPECT_FALSE(pt::Log::Contains(kGuardLine));
 }
 
 struct ElementCase {
