@@ -79,7 +79,11 @@ class ShellTest : public ::testing::Test {
     pt::Button& ButtonAt(const std::string& name) const {
         return Get(kControls + name).Require<pt::Button>();
     }
-    void Click(pt::Button* b) const { pt::Ref(b, "button").onClick.Invoke(); }
+    // The interface input calls click handlers inside the engine's guard;
+    // a failing handler shows up as a "[engine] failure in click" line.
+    void Click(pt::Button* b) const {
+        pt::Engine::Guarded("click", [b] { pt::Ref(b, "button").onClick.Invoke(); });
+    }
     nlohmann::json Dump() const {
         nlohmann::json j;
         app->Describe(j);
@@ -396,9 +400,7 @@ TEST_F(ShellTest, TooFewLanguagePicturesStopTheLanguageChangeBeforeTheAtom) {
     std::string englishName = app->atomChanger->AtomName->text;
     app->LangButtonImage.pop_back();
     pt::Log::Clear();
-    // Clicks reach handlers through the engine's guard in real input; the
-    // same guard reports the failure here.
-    pt::Engine::Guarded("click", [&] { Click(app->LangButton); });
+    Click(app->LangButton);
     EXPECT_EQ(app->currentLangID, 2);
     EXPECT_EQ(app->HelpMainLable->text, "Help") << "help relabelled despite the failure";
     EXPECT_EQ(app->atomChanger->AtomName->text, englishName) << "atom rebuilt despite the failure";
@@ -453,7 +455,7 @@ TEST_F(ShellTest, BrokenScenesFailAtTheirStep) {
 TEST_F(ShellTest, AxisButtonWithoutTwistComponentChangesOnlyTheState) {
     Start("en");
     app->AtomContainer = &app->GetObject();  // carries no gesture components
-    pt::Engine::Guarded("click", [&] { Click(app->ChangeOrintaionDirectionButton); });
+    Click(app->ChangeOrintaionDirectionButton);
     EXPECT_EQ(app->CurrentOrintaionID, 1);
     EXPECT_EQ(FailuresOf("click").size(), 1u) << Where(pt::Log::Lines());
     EXPECT_EQ(PictureOf(app->ChangeOrintaionDirectionButton->GetObject().Require<pt::Image>()),
