@@ -2,8 +2,11 @@
 // tests and automation. Both draw with the same code.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -13,15 +16,48 @@ struct BackendOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Periodic Table";
+    // Window only: game time follows the wall clock (set on the first frame).
+    bool realClock = true;
 };
 
 // Fixed-step, no display or video driver needed; output is byte-identical run to run.
 std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options);
-// Null, with `error` set, when no display can be opened.
+// Null, with `error` set, when no display can be opened. The window also hands
+// addresses to the OS (Device::urlOpener) and, unless told otherwise, runs the
+// engine on the real clock; both are set on the first frame it pumps.
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error);
 
-// The first preferred locale's language ("ar", "fr"), or empty when the
-// system names none (the C locale names none).
+// Puts a quit into the window's event queue, as closing the window does: the
+// next PumpEvents returns false. False (and a log line) without a window.
+bool PostWindowQuit();
+
+// The two-letter language of the user's first preferred locale ("ar", "fr"),
+// empty when the system names none. The program decides whether to use it.
 std::string SystemLanguageFromOS();
+
+// What the drawing code holds and did in its last frame.
+struct RenderStats {
+    int triangles = 0;  // 3D triangles drawn (after back faces were dropped)
+    int uiItems = 0;    // images and text lines drawn
+    size_t textTextures = 0;
+    size_t textTextureBytes = 0;
+    size_t spriteTextures = 0;
+    size_t fonts = 0;
+};
+// Zeros for a backend that is not one of these two.
+RenderStats GetRenderStats(const Backend& backend);
+
+// A PNG decoded to RGBA bytes, for checking saved pictures.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // row-major, 4 bytes a pixel
+    // Channels 0..255 of the pixel at (x, y), origin top left.
+    struct Rgba {
+        int r = 0, g = 0, b = 0, a = 0;
+    };
+    Rgba At(int x, int y) const;
+};
+// False, with `error` set, when the file cannot be read as an image.
+bool LoadPng(const std::string& path, PixelImage& out, std::string& error);
 
 }  // namespace pt

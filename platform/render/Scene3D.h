@@ -21,6 +21,11 @@ class Camera : public Component {
 };
 
 // A sphere or torus in the object's local space, lit by one soft light.
+// A sphere is centred on the object. A torus lies in the local XY plane
+// around the local z axis, so with no rotation it faces a camera looking
+// along +z as a full circle; points on its ring are (r cos a, r sin a, 0).
+// The drawing picks the tessellation from the size on screen: `segments`
+// caps a sphere's and is the least a torus gets.
 class MeshRenderer : public Component {
     PT_COMPONENT(MeshRenderer)
   public:

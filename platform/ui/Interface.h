@@ -1,6 +1,12 @@
 // The interface pass: layout of every canvas, hit-testing, and the input
 // system that turns pointer events into clicks, slider drags and gestures.
+//
+// Drawing order, which is also what covers what: canvases by sortingOrder
+// (scene order among equals), and inside a canvas the hierarchy depth first,
+// a parent before its children, siblings in order. Later is on top.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -8,8 +14,25 @@
 
 namespace pt {
 
-// Writes RectTransform::screenRect of every shown interface object for a window size.
+class Toggle;
+
+// Writes RectTransform::screenRect of every interface object for a window size
+// (hidden ones too, so a dump shows where they would be; hidden children take
+// no share of a layout group).
 void LayoutInterface(Scene& scene, Vec2 screenSize);
+
+// The shown top-level objects that carry a Canvas, in drawing order.
+std::vector<Object*> CanvasesInDrawOrder(const Scene& scene);
+
+// The rectangle an interface object covers after the last layout pass: its
+// RectTransform's, or for an object without one, its nearest laid-out parent's.
+Rect InterfaceRect(const Object& obj);
+// Canvas units to window pixels for `obj`, from the last layout pass.
+float InterfaceScale(const Object& obj);
+
+// The Toggle whose "Checkmark" `obj` is, when that toggle is off: such an
+// object neither draws nor stops pointers. Null otherwise.
+const Toggle* OffToggleOfCheckmark(const Object& obj);
 
 // The topmost shown interface object at `point` that stops pointers (a Graphic
 // with raycastTarget), or null. Objects drawn later are on top.
@@ -24,9 +47,36 @@ Component* ClickableFor(Object* hit);
 // drags, and the gestures that no widget took, to Engine::gestures).
 class InterfaceInput : public EngineSystem {
   public:
+    // Runs first in every frame: layout for the backend's screen (or
+    // `screenSize` without one), then the pointer events queued since.
     void BeginFrame(Engine& engine, Scene& scene) override;
+    // Pointers in flight belong to the old scene's widgets.
+    void SceneUnloading(Engine& engine, Scene& scene) override;
+
     Vec2 screenSize{1280, 720};
-    // ... state of pointers in flight lives in the implementation
+    // Desktop stand-ins for two-finger gestures.
+    float wheelPinchFactor = 1.1f;   // per wheel step
+    float wheelTwistDegrees = 10;    // per wheel step with the modifier held
+    float dragTwistPerPixel = 0.5f;  // right-drag: degrees per pixel to the right, clockwise
+
+    size_t PointersDown() const { return pointers_.size(); }
+
+  private:
+    struct Pointer {
+        int id = 0;
+        Vec2 position;
+        Component* widget = nullptr;  // the Button, Toggle or Slider it pressed; null: a gesture
+        float grabOffset = 0;         // slider: pointer x minus the handle's centre at the press
+        bool secondary = false;
+    };
+    void Down(Engine& engine, Scene& scene, const PointerEvent& e);
+    void Move(Engine& engine, Scene& scene, const PointerEvent& e);
+    void Up(Engine& engine, Scene& scene, const PointerEvent& e);
+    void Wheel(Engine& engine, const PointerEvent& e);
+    void Release(Scene& scene, Pointer& p);
+    Pointer* Find(int id);
+
+    std::vector<Pointer> pointers_;  // in the order they went down
 };
 
 }  // namespace pt

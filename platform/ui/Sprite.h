@@ -26,6 +26,9 @@ class Sprite {
     float cornerRadius = 0;             // share of the shorter side, 0 to 0.5
     int width = 0, height = 0;          // Text and Pixels: texture size in pixels
     std::vector<std::uint32_t> pixels;  // Pixels: RGBA8888, row-major
+    // Bump after changing the fields of a sprite already drawn, so the
+    // renderer makes its texture again.
+    int revision = 0;
 
     static std::shared_ptr<Sprite> FromFile(std::string name, std::string path);
     static std::shared_ptr<Sprite> FromText(std::string name, std::string text, Color textColor,

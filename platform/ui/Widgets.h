@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 
 namespace pt {
@@ -21,6 +22,8 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;  // higher draws later (on top)
+    Rect screenRect;       // the whole window, written by the layout pass
+    float scale = 1;       // canvas units to pixels, written by the layout pass
     void Describe(nlohmann::json& out) const override;
 };
 
@@ -61,6 +64,9 @@ class Image : public Graphic {
   public:
     SpritePtr sprite;  // null draws a plain rectangle in `color`
     bool preserveAspect = false;
+    // Canvas units; rounds the corners of an image drawn without a picture
+    // (no sprite or a Solid one), anti-aliased.
+    float cornerRadius = 0;
     void Describe(nlohmann::json& out) const override;
 };
 
@@ -143,6 +149,7 @@ class TextMesh : public Component {
     std::string text;
     Color color = Color::White();
     float characterSize = 0.25f;  // world units of a line's height
+    bool bold = false;
     void Describe(nlohmann::json& out) const override;
 };
 

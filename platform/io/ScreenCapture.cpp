@@ -1,0 +1,76 @@
+#include "platform/io/ScreenCapture.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace pt {
+
+namespace {
+
+struct Request {
+    std::string path;
+    bool drawnInFrame = false;
+};
+
+// Main thread only, like everything that touches frames.
+std::vector<Request>& Pending() {
+    static std::vector<Request> pending;
+    return pending;
+}
+
+}  // namespace
+
+std::string ScreenCapture::PathFor(const Device& device, const std::string& fileName) {
+    bool bare = fileName.find('/') == std::string::npos && fileName.find('\\') == std::string::npos;
+    if (!bare) return device.MapPath(fileName);
+    if (device.dataFolder.empty()) return fileName;
+    return device.dataFolder + "/" + fileName;
+}
+
+void ScreenCapture::CaptureScreenshot(const std::string& fileName) {
+    Engine& engine = Engine::Current();
+    std::string path = PathFor(engine.device, fileName);
+    if (fileName.empty()) {
+        Log::Write("[capture] cannot take a screenshot without a file name");
+        return;
+    }
+    if (!engine.GetBackend()) {
+        Log::Write("[capture] cannot take screenshot '" + path + "': nothing draws frames");
+        return;
+    }
+    Pending().push_back({path, false});
+}
+
+void ScreenCapture::FrameDrawing() {
+    for (auto& r : Pending()) r.drawnInFrame = true;
+}
+
+void ScreenCapture::WriteFrame(Backend& backend) {
+    auto& pending = Pending();
+    if (pending.empty()) return;
+    std::vector<Request> later;
+    for (auto& r : pending) {
+        if (!r.drawnInFrame) {
+            later.push_back(r);
+            continue;
+        }
+        std::filesystem::path dir = std::filesystem::path(r.path).parent_path();
+        std::error_code ec;
+        if (!dir.empty() && !std::filesystem::exists(dir, ec))
+            std::filesystem::create_directories(dir, ec);
+        if (ec)
+            Log::Write("[capture] cannot create folder '" + dir.string() + "': " + ec.message());
+        if (!backend.SavePng(r.path))
+            Log::Write("[capture] screenshot '" + r.path + "' not written");
+    }
+    pending = std::move(later);
+}
+
+size_t ScreenCapture::PendingCount() {
+    return Pending().size();
+}
+
+}  // namespace pt

@@ -1,0 +1,79 @@
+// The offscreen backend: SDL's software renderer drawing into a plain
+// surface. It needs no display and no video driver, and the same scene gives
+// the same bytes every run, so pixel checks and automation use it.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/io/ScreenCapture.h"
+#include "platform/render/DrawingBackend.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlCheck.h"
+
+namespace pt {
+
+namespace {
+
+class HeadlessBackend final : public DrawingBackend {
+  public:
+    HeadlessBackend(SDL_Surface* surface, SDL_Renderer* renderer)
+        : surface_(surface),
+          renderer_(renderer),
+          painter_(std::make_unique<SceneRenderer>(renderer)) {}
+    ~HeadlessBackend() override {
+        painter_.reset();  // its textures belong to the renderer
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    bool PumpEvents(Engine&) override { return true; }
+
+    void DrawFrame(Engine&, Scene& scene) override {
+        ScreenCapture::FrameDrawing();
+        painter_->Draw(scene, ScreenSize());
+    }
+
+    // Nothing to show; the pictures the frame owes are written here.
+    void Present() override { ScreenCapture::WriteFrame(*this); }
+
+    Vec2 ScreenSize() const override {
+        return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+    }
+    bool IsHeadless() const override { return true; }
+
+    bool SavePng(const std::string& path) override {
+        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+            LogSdlError("cannot write PNG '" + path + "'");
+            return false;
+        }
+        return true;
+    }
+
+    RenderStats Stats() const override { return painter_->Stats(); }
+
+  private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    std::unique_ptr<SceneRenderer> painter_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
+    int w = options.width > 0 ? options.width : 1280;
+    int h = options.height > 0 ? options.height : 720;
+    // No alpha channel: the saved pictures are what a screen would show.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) {
+        LogSdlError("cannot create the offscreen surface");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        LogSdlError("cannot create the software renderer");
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<HeadlessBackend>(surface, renderer);
+}
+
+}  // namespace pt

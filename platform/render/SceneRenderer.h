@@ -1,0 +1,34 @@
+// The drawing code both backends share: the 3D scene of the first shown
+// camera (meshes and 3D texts, farthest first), then every canvas in
+// drawing order.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Math.h"
+#include "platform/render/Backends.h"
+
+struct SDL_Renderer;
+
+namespace pt {
+
+class Scene;
+
+class SceneRenderer {
+  public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Lays the interface out for `size` (pixels) and draws one whole frame
+    // into the renderer's current target.
+    void Draw(Scene& scene, Vec2 size);
+    RenderStats Stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pt

@@ -1,0 +1,21 @@
+// Reporting of SDL failures for the files that talk to SDL. Every SDL call's
+// result is checked; a failure writes one tagged line with SDL's own text.
+#pragma once
+
+#include <string>
+
+namespace pt {
+
+// Writes "[render] <what>: <SDL_GetError()>" to the debug log.
+void LogSdlError(const std::string& what);
+// The same for SDL_ttf and SDL_image, which keep their own error text in SDL's.
+inline void LogTtfError(const std::string& what) {
+    LogSdlError(what);
+}
+
+// 0..1 to a colour byte.
+inline unsigned char ColorByte(float c) {
+    return static_cast<unsigned char>(c <= 0 ? 0 : c >= 1 ? 255 : c * 255.0f + 0.5f);
+}
+
+}  // namespace pt

@@ -1,0 +1,47 @@
+// Textures for sprites, made the first time a sprite is drawn: PNG files,
+// text on a rounded plate, pixels from code. Keyed by the sprite itself (and,
+// for text plates, the size drawn, so they stay sharp at any window size).
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace pt {
+
+class TextPainter;
+
+struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+};
+
+class SpriteTextures {
+  public:
+    SpriteTextures(SDL_Renderer* renderer, TextPainter& text);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // The texture for `sprite` drawn `drawW` x `drawH` pixels; null for Solid
+    // sprites and for pictures that cannot be made (reported once).
+    const SpriteTexture* Get(const SpritePtr& sprite, int drawW, int drawH);
+    // A white quarter disc of `radius` pixels, anti-aliased, for the top-left
+    // corner of a rounded rectangle (flipped for the others).
+    SDL_Texture* Corner(int radius);
+
+    size_t Count() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws text on a rounded plate into a new ARGB surface; null on failure.
+SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text);
+
+}  // namespace pt

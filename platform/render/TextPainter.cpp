@@ -1,0 +1,223 @@
+#include "platform/render/TextPainter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/LruCache.h"
+#include "platform/render/SdlCheck.h"
+
+namespace pt {
+
+namespace {
+
+constexpr const char* kRegularFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+// A build that has not copied the fonts yet still draws text with the system's copy.
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+constexpr size_t kMaxFonts = 48;
+constexpr size_t kMaxTextTextures = 2048;
+constexpr size_t kMaxTextBytes = size_t{48} << 20;
+constexpr size_t kMaxLayouts = 4096;
+constexpr int kMaxPixelSize = 512;
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+};
+
+std::string FontFile(bool bold) {
+    std::string inResources = Resources::Resolve(bold ? kBoldFont : kRegularFont);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(inResources, ec)) return inResources;
+    std::string system =
+        std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    if (std::filesystem::is_regular_file(system, ec)) return system;
+    return inResources;
+}
+
+std::string SizeKey(int px, bool bold) {
+    return std::to_string(px) + (bold ? "b" : "r");
+}
+
+}  // namespace
+
+struct TextPainter::Impl {
+    SDL_Renderer* renderer;
+    bool ttfReady = false;
+    bool reportedFont[2] = {false, false};
+    LruCache<TTF_Font*> fonts{kMaxFonts, kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }};
+    LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes,
+                                   [](TextTexture& t) { SDL_DestroyTexture(t.texture); }};
+    LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
+    std::vector<TextLine> none;
+
+    explicit Impl(SDL_Renderer* r) : renderer(r) {
+        if (TTF_Init() != 0)
+            LogTtfError("TTF_Init failed");
+        else
+            ttfReady = true;
+    }
+    ~Impl() {
+        layouts.Clear();
+        textures.Clear();
+        fonts.Clear();
+        if (ttfReady) TTF_Quit();
+    }
+
+    TTF_Font* Font(int px, bool bold) {
+        if (!ttfReady) return nullptr;
+        px = std::clamp(px, 1, kMaxPixelSize);
+        std::string key = SizeKey(px, bold);
+        if (TTF_Font** f = fonts.Get(key)) return *f;
+        std::string file = FontFile(bold);
+        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        if (!f) {
+            if (!reportedFont[bold]) LogTtfError("cannot open font '" + file + "'");
+            reportedFont[bold] = true;
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        return fonts.Put(key, f, 1);
+    }
+
+    float Measure(std::string_view line, int px, bool bold) {
+        TTF_Font* f = Font(px, bold);
+        if (!f || line.empty()) return 0;
+        std::string s(line);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) {
+            LogTtfError("TTF_SizeUTF8 failed");
+            return 0;
+        }
+        return static_cast<float>(w);
+    }
+
+    TextTexture* Texture(const std::string& line, int px, bool bold) {
+        if (line.empty()) return nullptr;
+        std::string key = SizeKey(px, bold) + "|" + line;
+        if (TextTexture* t = textures.Get(key)) return t->texture ? t : nullptr;
+        TextTexture t;
+        if (SDL_Surface* s = RenderSurface(line, px, bold)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer, s);
+            if (!t.texture) {
+                LogSdlError("SDL_CreateTextureFromSurface failed for text");
+            } else {
+                t.w = s->w;
+                t.h = s->h;
+                if (SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND) != 0)
+                    LogSdlError("SDL_SetTextureBlendMode failed");
+            }
+            SDL_FreeSurface(s);
+        }
+        // A line that failed is remembered too, so it is not retried every frame.
+        size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 + 64;
+        TextTexture& stored = textures.Put(key, t, bytes);
+        return stored.texture ? &stored : nullptr;
+    }
+
+    SDL_Surface* RenderSurface(const std::string& line, int px, bool bold) {
+        TTF_Font* f = Font(px, bold);
+        if (!f || line.empty()) return nullptr;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) LogTtfError("TTF_RenderUTF8_Blended failed");
+        return s;
+    }
+
+    bool Draw(TextTexture& t, Color c, const SDL_FRect& dst) {
+        if (SDL_SetTextureColorMod(t.texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b)) !=
+                0 ||
+            SDL_SetTextureAlphaMod(t.texture, ColorByte(c.a)) != 0) {
+            LogSdlError("SDL_SetTextureColorMod failed");
+            return false;
+        }
+        if (SDL_RenderCopyF(renderer, t.texture, nullptr, &dst) != 0) {
+            LogSdlError("SDL_RenderCopyF failed for text");
+            return false;
+        }
+        return true;
+    }
+};
+
+TextPainter::TextPainter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+TextPainter::~TextPainter() = default;
+
+const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
+                                                 float maxWidth, bool wrap) {
+    if (!impl_->Font(px, bold)) return impl_->none;
+    int widthKey = wrap ? static_cast<int>(std::floor(maxWidth)) : -1;
+    std::string key = SizeKey(px, bold) + "|" + std::to_string(widthKey) + "|" + std::string(text);
+    if (auto* lines = impl_->layouts.Get(key)) return *lines;
+    auto lines = BreakLines(text, static_cast<float>(widthKey), wrap,
+                            [&](std::string_view s) { return impl_->Measure(s, px, bold); });
+    return impl_->layouts.Put(key, std::move(lines), 1);
+}
+
+int TextPainter::LineSkip(int px, bool bold) {
+    TTF_Font* f = impl_->Font(px, bold);
+    return f ? TTF_FontLineSkip(f) : px;
+}
+
+int TextPainter::DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,
+                           const Rect& rect, TextAnchor alignment) {
+    if (text.empty() || color.a <= 0 || px < 1) return 0;
+    const auto& lines = Layout(text, px, bold, rect.w, wrap);
+    if (lines.empty()) return 0;
+    float skip = static_cast<float>(LineSkip(px, bold));
+    float blockH = skip * static_cast<float>(lines.size());
+    int a = static_cast<int>(alignment);
+    int column = a % 3, row = a / 3;  // the enum runs upper, middle, lower; left, centre, right
+    float y = row == 0   ? rect.y
+              : row == 1 ? rect.y + (rect.h - blockH) * 0.5f
+                         : rect.y + rect.h - blockH;
+    int drawn = 0;
+    for (const TextLine& line : lines) {
+        if (TextTexture* t = impl_->Texture(line.text, px, bold)) {
+            float w = static_cast<float>(t->w);
+            float x = column == 0   ? rect.x
+                      : column == 1 ? rect.x + (rect.w - w) * 0.5f
+                                    : rect.x + rect.w - w;
+            // Whole pixels keep glyphs crisp.
+            SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(t->h)};
+            if (impl_->Draw(*t, color, dst)) ++drawn;
+        }
+        y += skip;
+    }
+    return drawn;
+}
+
+bool TextPainter::DrawCentred(const std::string& line, int px, bool bold, Color color, Vec2 centre,
+                              float scale) {
+    if (color.a <= 0) return false;
+    TextTexture* t = impl_->Texture(line, px, bold);
+    if (!t) return false;
+    float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
+    SDL_FRect dst{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
+    return impl_->Draw(*t, color, dst);
+}
+
+SDL_Surface* TextPainter::RenderLineSurface(const std::string& line, int px, bool bold) {
+    return impl_->RenderSurface(line, px, bold);
+}
+
+float TextPainter::Measure(std::string_view line, int px, bool bold) {
+    return impl_->Measure(line, px, bold);
+}
+
+size_t TextPainter::TextureCount() const {
+    return impl_->textures.Size();
+}
+size_t TextPainter::TextureBytes() const {
+    return impl_->textures.Cost();
+}
+size_t TextPainter::FontCount() const {
+    return impl_->fonts.Size();
+}
+
+}  // namespace pt

@@ -1,0 +1,55 @@
+// Fonts and text textures for the drawing code: DejaVu Sans from the resource
+// folder, one font per pixel size, and a texture per distinct line, drawn
+// white and tinted when drawn. Both caches forget the least recently used.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace pt {
+
+class TextPainter {
+  public:
+    explicit TextPainter(SDL_Renderer* renderer);
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // Lines of `text` at `px` pixels, broken to fit `maxWidth` when `wrap`.
+    // Empty when no font could be opened.
+    const std::vector<TextLine>& Layout(std::string_view text, int px, bool bold, float maxWidth,
+                                        bool wrap);
+    int LineSkip(int px, bool bold);
+
+    // Draws `text` inside `rect` with the alignment; returns the lines drawn.
+    int DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,
+                  const Rect& rect, TextAnchor alignment);
+    // One line centred on `centre`, drawn `scale` times its texture size.
+    bool DrawCentred(const std::string& line, int px, bool bold, Color color, Vec2 centre,
+                     float scale = 1);
+
+    // A new ARGB surface of the line in white on clear (caller frees it), for
+    // drawing text into sprite pictures. Null for an empty line or no font.
+    SDL_Surface* RenderLineSurface(const std::string& line, int px, bool bold);
+    float Measure(std::string_view line, int px, bool bold);
+
+    size_t TextureCount() const;
+    size_t TextureBytes() const;
+    size_t FontCount() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pt

@@ -1,0 +1,324 @@
+// The window backend: an SDL window, resizable and high-DPI aware, drawn by an
+// accelerated renderer with vsync (the software one when no other exists).
+// Mouse and touch become pointers; the frame is drawn into a texture first so
+// a screenshot can read it back at any moment.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/Log.h"
+#include "platform/io/ScreenCapture.h"
+#include "platform/render/DrawingBackend.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlCheck.h"
+
+namespace pt {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr const char* kNoDisplayHint = " (no display? --headless runs without one)";
+
+double NowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool OpenWithOS(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        LogSdlError("SDL_OpenURL failed for '" + address + "'");
+        return false;
+    }
+    return true;
+}
+
+class WindowBackend final : public DrawingBackend {
+  public:
+    WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool realClock)
+        : window_(window),
+          renderer_(renderer),
+          realClock_(realClock),
+          painter_(std::make_unique<SceneRenderer>(renderer)) {}
+
+    ~WindowBackend() override {
+        painter_.reset();
+        if (frame_) SDL_DestroyTexture(frame_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(kSubsystems);
+    }
+
+    bool PumpEvents(Engine& engine) override {
+        if (connected_ != &engine) {
+            connected_ = &engine;
+            engine.device.urlOpener = OpenWithOS;
+            if (realClock_) engine.UseRealClock(NowSeconds);
+        }
+        bool keepRunning = true;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    keepRunning = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    MouseButton(engine, ev.button);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseButton_ != 0)
+                        Queue(engine, PointerAction::Move, 0, ToPixels(ev.motion.x, ev.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL:
+                    MouseWheel(engine, ev.wheel);
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP:
+                    Finger(engine, ev.tfinger);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return keepRunning;
+    }
+
+    void DrawFrame(Engine&, Scene& scene) override {
+        ScreenCapture::FrameDrawing();
+        Vec2 size = ScreenSize();
+        EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0)
+            LogSdlError("SDL_SetRenderTarget failed");
+        painter_->Draw(scene, size);
+        drawn_ = true;
+    }
+
+    void Present() override {
+        if (!drawn_) return;
+        ScreenCapture::WriteFrame(*this);
+        if (frame_) {
+            if (SDL_SetRenderTarget(renderer_, nullptr) != 0)
+                LogSdlError("SDL_SetRenderTarget failed");
+            if (SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE) != 0 ||
+                SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
+                LogSdlError("SDL_RenderCopy of the frame failed");
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    Vec2 ScreenSize() const override {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+            LogSdlError("SDL_GetRendererOutputSize failed");
+            SDL_GetWindowSize(window_, &w, &h);
+        }
+        return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    }
+    bool IsHeadless() const override { return false; }
+
+    bool SavePng(const std::string& path) override {
+        if (!drawn_) {
+            Log::Write("[render] cannot write PNG '" + path + "': no frame drawn yet");
+            return false;
+        }
+        int w = frameW_, h = frameH_;
+        if (!frame_) {
+            Vec2 s = ScreenSize();
+            w = static_cast<int>(s.x);
+            h = static_cast<int>(s.y);
+        }
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!shot) {
+            LogSdlError("cannot create a surface for '" + path + "'");
+            return false;
+        }
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        bool ok = true;
+        if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+            LogSdlError("SDL_SetRenderTarget failed");
+            ok = false;
+        }
+        if (ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+                                       shot->pitch) != 0) {
+            LogSdlError("SDL_RenderReadPixels failed for '" + path + "'");
+            ok = false;
+        }
+        if (frame_ && SDL_SetRenderTarget(renderer_, before) != 0)
+            LogSdlError("SDL_SetRenderTarget failed");
+        if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+            LogSdlError("cannot write PNG '" + path + "'");
+            ok = false;
+        }
+        SDL_FreeSurface(shot);
+        return ok;
+    }
+
+    RenderStats Stats() const override { return painter_->Stats(); }
+
+  private:
+    // Window coordinates (points) to renderer pixels, which differ on high-DPI screens.
+    Vec2 ToPixels(float x, float y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Vec2 px = ScreenSize();
+        return {x * px.x / static_cast<float>(std::max(ww, 1)),
+                y * px.y / static_cast<float>(std::max(wh, 1))};
+    }
+    Vec2 ToPixels(int x, int y) const {
+        return ToPixels(static_cast<float>(x), static_cast<float>(y));
+    }
+
+    static void Queue(Engine& engine, PointerAction action, int id, Vec2 at,
+                      bool secondary = false) {
+        PointerEvent e;
+        e.action = action;
+        e.pointerId = id;
+        e.position = at;
+        e.secondary = secondary;
+        engine.QueuePointer(e);
+    }
+
+    void MouseButton(Engine& engine, const SDL_MouseButtonEvent& b) {
+        // Touches arrive as fingers too; their made-up mouse twins are dropped.
+        if (b.which == SDL_TOUCH_MOUSEID) return;
+        if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
+        Vec2 at = ToPixels(b.x, b.y);
+        if (b.type == SDL_MOUSEBUTTONDOWN && mouseButton_ == 0) {
+            mouseButton_ = b.button;
+            Queue(engine, PointerAction::Down, 0, at, b.button == SDL_BUTTON_RIGHT);
+        } else if (b.type == SDL_MOUSEBUTTONUP && mouseButton_ == b.button) {
+            mouseButton_ = 0;
+            Queue(engine, PointerAction::Up, 0, at, b.button == SDL_BUTTON_RIGHT);
+        }
+    }
+
+    void MouseWheel(Engine& engine, const SDL_MouseWheelEvent& w) {
+        if (w.which == SDL_TOUCH_MOUSEID) return;
+        float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        PointerEvent e;
+        e.action = PointerAction::Wheel;
+        e.pointerId = 0;
+        e.position = ToPixels(mx, my);
+        e.wheel = {w.preciseX * flip, w.preciseY * flip};
+        e.modifier = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
+        engine.QueuePointer(e);
+    }
+
+    // Fingers get the lowest free pointer number, so two fingers are 0 and 1.
+    void Finger(Engine& engine, const SDL_TouchFingerEvent& f) {
+        Vec2 size = ScreenSize();
+        Vec2 at{f.x * size.x, f.y * size.y};
+        auto it = fingers_.find(f.fingerId);
+        if (f.type == SDL_FINGERDOWN) {
+            if (it != fingers_.end()) return;
+            int id = 0;
+            while (std::any_of(fingers_.begin(), fingers_.end(),
+                               [&](auto& p) { return p.second == id; }))
+                ++id;
+            fingers_[f.fingerId] = id;
+            Queue(engine, PointerAction::Down, id, at);
+        } else if (it != fingers_.end()) {
+            Queue(engine, f.type == SDL_FINGERUP ? PointerAction::Up : PointerAction::Move,
+                  it->second, at);
+            if (f.type == SDL_FINGERUP) fingers_.erase(it);
+        }
+    }
+
+    void EnsureFrameTexture(int w, int h) {
+        if (frame_ && w == frameW_ && h == frameH_) return;
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frame_) {
+            // Drawing straight to the window still works; a screenshot then reads the back buffer.
+            LogSdlError("cannot create the frame texture");
+            return;
+        }
+        frameW_ = w;
+        frameH_ = h;
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool realClock_;
+    std::unique_ptr<SceneRenderer> painter_;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool drawn_ = false;
+    Engine* connected_ = nullptr;
+    Uint8 mouseButton_ = 0;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+bool PostWindowQuit() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        Log::Write("[render] no window to quit");
+        return false;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 1) {
+        LogSdlError("SDL_PushEvent failed");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint;
+        return nullptr;
+    }
+    // SDL falls back to drivers that draw nowhere when there is no display;
+    // a window nobody sees is no window, unless the user asked for one by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((name == "offscreen" || name == "dummy") && !(asked && *asked)) {
+        error = "cannot open a window: no display found (SDL offers only its '" + name +
+                "' video driver)" + kNoDisplayHint;
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    int w = options.width > 0 ? options.width : 1280;
+    int h = options.height > 0 ? options.height : 720;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint;
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        LogSdlError("no accelerated renderer, using the software one");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        Log::Write(std::string("[render] window renderer: ") + (info.name ? info.name : "?"));
+    else
+        LogSdlError("SDL_GetRendererInfo failed");
+    return std::make_unique<WindowBackend>(window, renderer, options.realClock);
+}
+
+}  // namespace pt

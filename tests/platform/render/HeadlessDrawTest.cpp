@@ -1,0 +1,171 @@
+// The headless backend draws the widget scene; the saved PNG is checked pixel
+// by pixel at places the scene fixes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/io/ScreenCapture.h"
+#include "platform/render/Backends.h"
+#include "tests/platform/render/WidgetScene.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BuildWidgetScene;
+using testing::kBackground;
+
+std::string OutDir() {
+    fs::path dir = fs::temp_directory_path() / "ptable-render-tests";
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Expect {
+    const char* what;
+    int x, y;
+    int r, g, b;
+};
+
+::testing::AssertionResult PixelNear(const PixelImage& img, const Expect& e, int tolerance = 2) {
+    auto p = img.At(e.x, e.y);
+    if (std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance &&
+        std::abs(p.b - e.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << e.what << " at (" << e.x << ", " << e.y << "): expected rgb(" << e.r << ", " << e.g
+           << ", " << e.b << "), got rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+class HeadlessDraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        Resources::SetRoot(PTABLE_RESOURCES);
+    }
+    // Draws the scene for one frame and saves it; returns the PNG path.
+    std::string DrawOnce(const std::string& name, bool with3D = true) {
+        Engine engine;
+        engine.RegisterScene("Widgets", [&](Scene& s) { BuildWidgetScene(s, with3D); });
+        auto backend = CreateHeadlessBackend({});
+        EXPECT_NE(backend, nullptr);
+        if (!backend) return {};
+        engine.SetBackend(backend.get());
+        engine.LoadScene("Widgets");
+        engine.Step();
+        std::string path = OutDir() + "/" + name;
+        EXPECT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
+        stats = GetRenderStats(*backend);
+        return path;
+    }
+    RenderStats stats;
+};
+
+TEST_F(HeadlessDraw, WidgetsShowWhereTheSceneSaysAndHiddenOnesDoNot) {
+    std::string path = DrawOnce("widgets.png");
+    PixelImage img;
+    std::string error;
+    ASSERT_TRUE(LoadPng(path, img, error)) << error;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    int bgR = static_cast<int>(kBackground.r * 255 + 0.5f);
+    int bgG = static_cast<int>(kBackground.g * 255 + 0.5f);
+    int bgB = static_cast<int>(kBackground.b * 255 + 0.5f);
+    const Expect cases[] = {
+        {"opaque red image", 70, 70, 255, 0, 0},
+        {"red image's first pixel", 20, 20, 255, 0, 0},
+        {"just left of the red image", 19, 70, bgR, bgG, bgB},
+        {"half-transparent white over blue", 200, 70, 128, 128, 255},
+        {"hidden object", 330, 70, bgR, bgG, bgB},
+        {"shown child of a hidden object", 460, 70, bgR, bgG, bgB},
+        {"held button: grey times the pressed tint", 590, 70, 156, 156, 156},
+        // 200 * 0.55, then drawn at alpha 0.6 over the background.
+        {"disabled button", 720, 70, static_cast<int>(110 * 0.6f + bgR * 0.4f + 0.5f),
+         static_cast<int>(110 * 0.6f + bgG * 0.4f + 0.5f),
+         static_cast<int>(110 * 0.6f + bgB * 0.4f + 0.5f)},
+        {"slider fill left of the value", 700, 272, 46, 125, 220},
+        {"slider track right of the value", 1000, 272, 210, 214, 224},
+        {"toggle's checkmark, on", 680, 340, 46, 125, 220},
+        {"rounded panel corner stays clear", 21, 151, bgR, bgG, bgB},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(PixelNear(img, c));
+    // The slider's handle is white and centred on 30 % of the track.
+    EXPECT_TRUE(PixelNear(img, {"slider handle", 660 + 120, 272, 255, 255, 255}));
+    EXPECT_GT(stats.triangles, 100) << "the 3D model drew no triangles";
+}
+
+TEST_F(HeadlessDraw, ToggleOffHidesItsCheckmark) {
+    Engine engine;
+    testing::WidgetScene parts;
+    engine.RegisterScene("Widgets", [&](Scene& s) { parts = BuildWidgetScene(s, false); });
+    auto backend = CreateHeadlessBackend({});
+    ASSERT_NE(backend, nullptr);
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Widgets");
+    parts.toggle->SetIsOnWithoutNotify(false);
+    engine.Step();
+    std::string path = OutDir() + "/toggle-off.png";
+    ASSERT_TRUE(backend->SavePng(path));
+    PixelImage img;
+    std::string error;
+    ASSERT_TRUE(LoadPng(path, img, error)) << error;
+    EXPECT_TRUE(PixelNear(img, {"toggle box without its checkmark", 680, 340, 210, 214, 224}));
+}
+
+TEST_F(HeadlessDraw, TwoRunsGiveTheSameBytes) {
+    std::string first = ReadBytes(DrawOnce("run1.png"));
+    std::string second = ReadBytes(DrawOnce("run2.png"));
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == second) << "the PNGs differ: " << first.size() << " and " << second.size()
+                                 << " bytes";
+}
+
+TEST_F(HeadlessDraw, TextTextureMemoryStaysBoundedOverManyTexts) {
+    Engine engine;
+    Text* label = nullptr;
+    engine.RegisterScene("Texts", [&](Scene& s) {
+        Object* c = s.CreateObject("UICanvas");
+        c->AddComponent<Canvas>();
+        label = testing::PlaceAt(c, "Label", 10, 10, 600, 80)->AddComponent<Text>();
+        label->fontSize = 40;
+    });
+    auto backend = CreateHeadlessBackend({});
+    ASSERT_NE(backend, nullptr);
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Texts");
+    size_t peak = 0;
+    for (int i = 0; i < 3000; ++i) {
+        label->text = "Narration track " + std::to_string(i);
+        engine.Step();
+        peak = std::max(peak, GetRenderStats(*backend).textTextures);
+    }
+    RenderStats s = GetRenderStats(*backend);
+    EXPECT_LE(peak, 2048u) << "text textures kept growing";
+    EXPECT_LE(s.textTextureBytes, size_t{48} << 20);
+    EXPECT_GT(s.textTextures, 0u);
+}
+
+TEST(ScreenshotPath, BareNameGoesIntoTheDataFolder) {
+    Device d;
+    d.dataFolder = "/tmp/data";
+    d.deviceRoot = "/tmp/device";
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"QMV_AR2024.png", "/tmp/data/QMV_AR2024.png"}, {"shots/a.png", "shots/a.png"}};
+    for (auto& c : cases) EXPECT_EQ(ScreenCapture::PathFor(d, c.name), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,82 @@
+// Line breaking with a made-up measure: every byte is 10 pixels wide.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/TextLayout.h"
+
+namespace pt {
+namespace {
+
+float TenPerByte(std::string_view s) {
+    return static_cast<float>(s.size()) * 10;
+}
+
+std::vector<std::string> Lines(std::string_view text, float width, bool wrap = true) {
+    std::vector<std::string> out;
+    for (auto& l : BreakLines(text, width, wrap, TenPerByte)) out.push_back(l.text);
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+TEST(BreakLines, TableOfCases) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width;
+        bool wrap;
+        V expected;
+    } cases[] = {
+        {"fits on one line", "On/Off resize", 200, true, {"On/Off resize"}},
+        {"breaks at blanks",
+         "Change orientation axes",
+         130,
+         true,
+         {"Change", "orientation", "axes"}},
+        {"keeps words together while they fit", "aa bb cc dd", 50, true, {"aa bb", "cc dd"}},
+        {"explicit breaks, empty line kept", "Help\n\nMove", 500, true, {"Help", "", "Move"}},
+        {"a word wider than the box keeps its own line",
+         "a Réinitialiser b",
+         60,
+         true,
+         {"a", "Réinitialiser", "b"}},
+        {"no wrapping", "Change orientation axes", 50, false, {"Change orientation axes"}},
+        {"zero width does not wrap", "Change orientation", 0, true, {"Change orientation"}},
+        {"carriage return before a break is dropped",
+         "Move\r\nRotate",
+         500,
+         true,
+         {"Move", "Rotate"}},
+        {"empty text is one empty line", "", 100, true, {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lines(c.text, c.width, c.wrap), c.expected) << c.what;
+}
+
+TEST(BreakLines, RightToLeftTextKeepsItsReadingStartOnTheFirstLine) {
+    // Display order: the word read first ("ﺮﻴﻴﻐﺗ") is at the right end.
+    std::string first = "ﺮﻴﻴﻐﺗ", second = "ﺭﻮﺤﻣ", third = "ﻥﺍﺭﻭﺪﻟﺍ";
+    std::string display = third + " " + second + " " + first;
+    float width = TenPerByte(second + " " + first);
+    EXPECT_EQ(Lines(display, width), (V{second + " " + first, third}));
+}
+
+TEST(BreakLines, WidthsComeFromTheMeasure) {
+    auto lines = BreakLines("ab cde", 40, true, TenPerByte);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].width, 20);
+    EXPECT_EQ(lines[1].width, 30);
+}
+
+TEST(StartsRightToLeft, FirstLetterWithADirectionDecides) {
+    struct Case {
+        const char* text;
+        bool rtl;
+    } cases[] = {{"Help", false}, {"ﺓﺪﻋﺎﺴﻤﻟﺍ", true}, {"12 ﺓﺪﻋﺎﺴﻤﻟﺍ", true}, {"26 Fe ﺪﻳﺪﺣ", false},
+                 {"حديد", true},  {"Échelle", false}, {"", false},           {"123", false}};
+    for (const auto& c : cases) EXPECT_EQ(StartsRightToLeft(c.text), c.rtl) << c.text;
+}
+
+}  // namespace
+}  // namespace pt

@@ -1,0 +1,77 @@
+// The window backend against a real display (Xvfb in CI with `xvfb-run -a`).
+// Without a display these skip; the headless tests cover the drawing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Backends.h"
+#include "tests/platform/render/WidgetScene.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
+    Log::SetEcho(false);
+    Log::Clear();
+    Resources::SetRoot(PTABLE_RESOURCES);
+    std::string error;
+    auto backend = CreateWindowBackend({}, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_FALSE(backend->IsHeadless());
+    Vec2 size = backend->ScreenSize();
+    EXPECT_GE(size.x, 1280);
+    EXPECT_GE(size.y, 720);
+
+    Engine engine;
+    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Widgets");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine.Step());
+    EXPECT_TRUE(static_cast<bool>(engine.device.urlOpener))
+        << "the window hands addresses to the OS";
+    EXPECT_GT(GetRenderStats(*backend).triangles, 100);
+    for (auto& line : Log::Lines())
+        if (line.rfind("[render] window renderer: ", 0) == 0) RecordProperty("renderer", line);
+
+    std::string path = (fs::temp_directory_path() / "ptable-window.png").string();
+    ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
+    PixelImage img;
+    ASSERT_TRUE(LoadPng(path, img, error)) << error;
+    // The renderer may scale for high DPI; the red block is at 20..120 of 1280.
+    float k = static_cast<float>(img.width) / 1280.0f;
+    auto red = img.At(static_cast<int>(70 * k), static_cast<int>(70 * k));
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(red.b, 0);
+
+    // A quit from the OS ends the frame loop.
+    ASSERT_TRUE(PostWindowQuit()) << ::testing::PrintToString(Log::Lines());
+    EXPECT_FALSE(engine.Step());
+    EXPECT_TRUE(engine.QuitRequested());
+    engine.SetBackend(nullptr);
+    backend.reset();
+}
+
+TEST(WindowBackend, NoDisplayGivesAClearError) {
+    if (HaveDisplay()) GTEST_SKIP() << "a display is present";
+    std::string error;
+    auto backend = CreateWindowBackend({}, error);
+    if (backend) GTEST_SKIP() << "this machine opens windows without a DISPLAY";
+    EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace pt
