@@ -39,7 +39,7 @@ void PTable::Start() {
         TabeDataArray[j].assign(ptable::kTableLayout[j].begin(), ptable::kTableLayout[j].end());
 
     RawsArray.assign(static_cast<size_t>(numberOfRaws), nullptr);
-    RawsArray[0] = Raw;
+    RawsArray.at(0) = Raw;
 
     ImagesCloers.assign(ptable::kTablePalette.begin(), ptable::kTablePalette.end());
 
