@@ -1,0 +1,18 @@
+// RotateLoadingImage: spins a loading image clockwise, one degree a frame.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Component.h"
+
+class RotateLoadingImage : public pt::Component {
+    PT_COMPONENT(RotateLoadingImage)
+  public:
+    void Start() override {}
+    // Every frame: one degree further, tied to the frame rate on purpose, so a
+    // stalled frame shows as a stalled spinner.
+    void Update() override;
+    void Describe(nlohmann::json& out) const override;
+
+    int rotationDigree = 0;  // degrees about z; keeps decreasing
+};
