@@ -1,0 +1,24 @@
+// MainMenuScreen: the start menu. It shows the start button and, once that is
+// pressed, the loading sign while the table scene replaces the menu.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Widgets.h"
+
+class MainMenuScreen : public pt::Component {
+    PT_COMPONENT(MainMenuScreen)
+  public:
+    // Start hook: waiting state, whatever the scene left shown.
+    void Start() override;
+    void Update() override {}
+    void Describe(nlohmann::json& out) const override;
+
+    // Bound to the start button's click in the scene: hides the button so it
+    // cannot be pressed twice, shows the loading sign and loads the table scene.
+    void loadBodyScene();
+
+    pt::Button* StartBton = nullptr;
+    pt::RawImage* LoadingSign = nullptr;
+};
