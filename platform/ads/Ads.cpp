@@ -19,6 +19,19 @@ std::shared_ptr<T> Self(T* ad) {
     return std::static_pointer_cast<T>(ad->shared_from_this());
 }
 
+// The journal names operations by class, as the app calls them.
+const char* ClassName(AdKind k) {
+    switch (k) {
+        case AdKind::Banner:
+            return "BannerView";
+        case AdKind::Interstitial:
+            return "InterstitialAd";
+        case AdKind::Rewarded:
+            return "RewardedAd";
+    }
+    return "Ad";
+}
+
 const AdError kInvalidUnit{1,
                            "Invalid request: the ad unit identifier is not of the form "
                            "ca-app-pub-<16 digits>/<10 digits>"};
@@ -117,7 +130,7 @@ void Ad::LoadAd(const AdRequest& request) {
         lastRequest_ = request;
         ticket = ++loadCount_;
     }
-    rt.Journal(std::string(AdKindName(kind_)) + ".LoadAd " + adUnitId_);
+    rt.Journal(std::string(ClassName(kind_)) + ".LoadAd " + adUnitId_);
     // The outcome is decided now, so a test that changes the fill later
     // does not change a load already under way.
     bool valid = IsAdUnitIdOfNetworkForm(adUnitId_);
