@@ -53,7 +53,7 @@ TEST(ScriptParseTest, RejectsBadLinesWithTheirLineNumber) {
         {"dump   \n", 1, "needs an argument"},
         {"pinch 1 2 0\n", 1, "factor above 0"},
         {"wait nan\n", 1, "not a number"},
-        {"frames 1e300\n", 1, "not a number"},
+        {"frames 1e300\n", 1, "limited to"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> cmds;
@@ -77,7 +77,7 @@ TEST(ScriptRunTest, ExpectLogAndWaitUseTheEnginesState) {
     // "Haiiii " with a trailing blank is trimmed to the same text, so both pass.
     ScriptRunner runner(engine);
     EXPECT_FALSE(runner.Run(cmds));
-    EXPECT_NEAR(engine.Time(), 1.0 + 4.0 / 60.0, 1e-9);
+    EXPECT_NEAR(engine.Time(), 1.0 + 5.0 / 60.0, 1e-9);
 
     std::vector<ScriptCommand> bad;
     ASSERT_FALSE(ParseScript("expect-log never written\n", bad));
