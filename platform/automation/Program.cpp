@@ -9,6 +9,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/automation/Script.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
@@ -217,6 +219,14 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
         }
     }
     engine.SetBackend(backend.get());
+    // A window plays through the sound card; without one (or when it cannot
+    // be opened) the mixer is advanced by game time and the app runs silent.
+    if (!opt.headless) {
+        std::string audioError;
+        if (!OpenAudioDevice(audioError)) Log::Write("[audio] no sound device: " + audioError);
+    }
+    AudioSystem audio;
+    engine.AddSystem(&audio);
     InterfaceInput input;
     engine.AddSystem(&input);
 
@@ -240,7 +250,9 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
         engine.Run(opt.frames);
     }
     engine.RemoveSystem(&input);
+    engine.RemoveSystem(&audio);
     engine.SetBackend(nullptr);
+    if (AudioDeviceIsOpen()) CloseAudioDevice();
     return code;
 }
 
