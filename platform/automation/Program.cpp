@@ -222,8 +222,8 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
     // A window plays through the sound card; without one (or when it cannot
     // be opened) the mixer is advanced by game time and the app runs silent.
     if (!opt.headless) {
-        std::string audioError;
-        if (!OpenAudioDevice(audioError)) Log::Write("[audio] no sound device: " + audioError);
+        std::string audioError;  // the device logs its own failure
+        OpenAudioDevice(audioError);
     }
     AudioSystem audio;
     engine.AddSystem(&audio);
