@@ -5,7 +5,7 @@
 // field of view of 60 degrees, so one world unit at z = 0 is about 62 pixels
 // of the 1280 x 720 screen. The model stays centred on the container's own
 // origin (gestures and the reset turn and place the container about it); its
-// outer ring, 3.63 units across, keeps clear of the top bar, the player at
+// outer ring, 3.61 units in radius, keeps clear of the top bar, the player at
 // the bottom and the info panel, which starts 4.2 units right of the centre.
 #include <array>
 #include <cmath>
@@ -29,15 +29,18 @@ const std::array<std::int32_t, kShellCount>& RingCapacity() {
     return kElectronShells.back();
 }
 
-constexpr float kFirstRingRadius = 0.75f;
-constexpr float kRingSpacing = 0.48f;
-constexpr float kRingTube = 0.016f;
-constexpr float kElectronRadius = 0.085f;
+constexpr float kFirstRingRadius = 0.85f;
+constexpr float kRingSpacing = 0.46f;
+constexpr float kRingTube = 0.02f;
+constexpr float kElectronRadius = 0.1f;
 
-// Small tilts, different for every ring, so the model reads as 3D while
-// each ring still faces the viewer (degrees about x and about y).
-constexpr std::array<float, kRingCount> kTiltX = {14, -10, 18, -15, 9, -13, 20};
-constexpr std::array<float, kRingCount> kTiltY = {-18, 22, -9, 13, -24, 16, -7};
+// Every ring leans back by the same small angle, each about an axis turned a
+// little further round than the one inside it: the model reads as 3D, every
+// ring still faces the viewer, and neighbours differ by only a few degrees,
+// so no two rings cross on screen.
+constexpr float kTiltDegrees = 12;
+constexpr float kFirstTiltAxisDegrees = 20;
+constexpr float kTiltAxisStepDegrees = 25;
 // Where electron 1 of each ring sits, in turns, so the rings' first
 // electrons do not line up on one spoke.
 constexpr std::array<float, kRingCount> kStartTurn = {0.0f,  0.125f, 0.31f, 0.07f,
@@ -127,11 +130,11 @@ void BuildNucleus(pt::Object* torus) {
                                                {g, 0, 1},
                                                {-g, 0, -1},
                                                {-g, 0, 1}}};
-    AddSphere(nucleus->AddChild("Nucleon0"), 0.15f, kProtonColor, 20);
+    AddSphere(nucleus->AddChild("Nucleon0"), 0.17f, kProtonColor, 20);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         pt::Object* ball = nucleus->AddChild("Nucleon" + std::to_string(i + 1));
-        ball->transform.localPosition = corners[i].Normalized() * 0.2f;
-        AddSphere(ball, 0.14f, i % 2 == 0 ? kNeutronColor : kProtonColor, 20);
+        ball->transform.localPosition = corners[i].Normalized() * 0.23f;
+        AddSphere(ball, 0.16f, i % 2 == 0 ? kNeutronColor : kProtonColor, 20);
     }
 }
 
@@ -140,7 +143,10 @@ void BuildRings(pt::Object* torus) {
         const auto s = static_cast<std::size_t>(k - 1);
         const float radius = kFirstRingRadius + kRingSpacing * static_cast<float>(k - 1);
         pt::Object* ring = torus->AddChild("n" + std::to_string(k));
-        ring->transform.SetLocalEulerAngles({kTiltX[s], kTiltY[s], 0});
+        const float axis =
+            (kFirstTiltAxisDegrees + kTiltAxisStepDegrees * static_cast<float>(s)) * pt::kDegToRad;
+        ring->transform.localRotation =
+            pt::Quat::AngleAxis(kTiltDegrees, {std::cos(axis), std::sin(axis), 0});
         auto* tube = ring->AddComponent<pt::MeshRenderer>();
         tube->shape = pt::MeshRenderer::Shape::Torus;
         tube->radius = radius;
@@ -165,7 +171,7 @@ void BuildRings(pt::Object* torus) {
 // a ball of its particle's colour (the texts only ever hold numbers).
 void BuildCounts(pt::Object* torus, AtomChanger& changer) {
     pt::Object* counts = torus->AddChild("ParticleCounts");
-    counts->transform.localPosition = {-4.9f, 0.2f, 0};
+    counts->transform.localPosition = {-4.55f, 0.2f, 0};
     struct Row {
         const char* key;
         const char* text;
