@@ -51,13 +51,16 @@ void ReportGuard(benchmark::State& state) {
     if (pt::Log::Contains(kGuardLine)) state.SkipWithError("a rebuild ended in the guard");
 }
 
+// Argument: the language index. Arabic narrates in 24 to 28 clips, English
+// in one.
 void BM_CahnegAtomOganesson(benchmark::State& state) {
     TableScene s;
     if (!Ready(state, s)) return;
+    s.changer->startPtableApp->currentLangID = static_cast<int>(state.range(0));
     for (auto _ : state) s.changer->CahnegAtom(117);
     ReportGuard(state);
 }
-BENCHMARK(BM_CahnegAtomOganesson);
+BENCHMARK(BM_CahnegAtomOganesson)->ArgName("lang")->Arg(0)->Arg(1);
 
 void BM_SetUpAtomOganesson(benchmark::State& state) {
     TableScene s;
@@ -82,6 +85,7 @@ BENCHMARK(BM_SetUpAtomHydrogen);
 void BM_CahnegAtomOganessonHydrogenAlternating(benchmark::State& state) {
     TableScene s;
     if (!Ready(state, s)) return;
+    s.changer->startPtableApp->currentLangID = 1;
     bool big = true;
     for (auto _ : state) {
         s.changer->CahnegAtom(big ? 117 : 0);
