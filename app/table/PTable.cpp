@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/ads/GoogleAdMobController.h"
+#include "app/ads/iStaticVars.h"
 #include "app/atom/AtomChanger.h"
 #include "app/table/TableLayout.h"
 #include "platform/core/Describe.h"
@@ -115,14 +117,27 @@ void PTable::OpenAtom(int AtomID) {
     const int atomIndex = AtomID - 1;
     pt::Ref(Torus, "Torus").SetActive(true);
     pt::Ref(atomChanger, "atomChanger").CahnegAtom(atomIndex);
-    // Advert interlude, first call: warnnigAndShowAds() goes here.
+    warnnigAndShowAds();
     pt::Ref(PtableContainer, "PtableContainer").SetActive(false);
-    // Advert interlude, direct request: googleAdMobController->ShowInterstitialAd() goes here.
+    // Asked at once whatever ShowAds says; the controller only reports when none is ready.
+    pt::Ref(googleAdMobController, "googleAdMobController").ShowInterstitialAd();
+}
+
+void PTable::warnnigAndShowAds() {
+    if (iStaticVars::ShowAds) StartTask(ShowIntrestitalAds());
+}
+
+pt::Task PTable::ShowIntrestitalAds() {
+    // Only that an interstitial exists is tested here; readiness is the controller's call.
+    if (!pt::Ref(googleAdMobController, "googleAdMobController").interstitialAd) co_return;
+    pt::Ref(Warnnig_Ads_MSG, "Warnnig_Ads_MSG").SetActive(true);
+    co_await pt::WaitSeconds(1.0);
+    pt::Ref(googleAdMobController, "googleAdMobController").ShowInterstitialAd();
 }
 
 void PTable::Describe(nlohmann::json& out) const {
     out["PtableContainer"] = pt::RefJson(PtableContainer);
-    // googleAdMobController is written by the advert step, which knows its type.
+    out["googleAdMobController"] = pt::RefJson(googleAdMobController);
     out["Warnnig_Ads_MSG"] = pt::RefJson(Warnnig_Ads_MSG);
     out["Torus"] = pt::RefJson(Torus);
     out["Raw"] = pt::RefJson(Raw);

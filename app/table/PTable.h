@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Task.h"
 #include "platform/ui/Widgets.h"
 
 class AtomChanger;
@@ -45,9 +46,8 @@ class PTable : public pt::Component {
     // Filled by the start hook: 163 rows of {colour id, symbol, atomic number}.
     std::vector<std::vector<std::string>> TabeDataArray;
 
-    // Advert interlude, added with the advertising controller:
-    //   public  void warnnigAndShowAds();       starts ShowIntrestitalAds when ShowAds is on
-    //   private pt::Task ShowIntrestitalAds();  warning now, the interstitial a second later
+    // Advert interlude: with adverts on, starts ShowIntrestitalAds; otherwise nothing.
+    void warnnigAndShowAds();
 
   private:
     std::vector<std::array<std::uint8_t, 4>> ImagesCloers;  // palette, indexed by colour id
@@ -65,6 +65,9 @@ class PTable : public pt::Component {
     void SetTransparency(pt::Image* p_image, float p_transparency);
     void ChnageImageColoer(pt::Image* imge, int colorID);
     void OpenAtom(int AtomID);
+    // Frame task: the warning at once (if an interstitial exists), the
+    // interstitial one second later. Started only by warnnigAndShowAds.
+    pt::Task ShowIntrestitalAds();
     // Kept empty: closing the atom view is the table button's job.
     void closeAtoms() {}
 

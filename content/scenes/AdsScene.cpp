@@ -1,8 +1,141 @@
+// The advert step of the table scene: GoogleAdMobController on the
+// controllers, its status line and frame-rate meter, the advert warning that
+// the table's interlude shows, and the bindings that keep an interstitial
+// ready for that interlude.
+//
+// Status and meter sit in the bottom-left corner, left of the player and
+// above the banner strip: in the atom view nothing else is there, and in the
+// table view that corner holds the empty cells before the two series rows.
+#include <nlohmann/json.hpp>
+
+#include "app/ads/GoogleAdMobController.h"
+#include "app/table/PTable.h"
 #include "content/scenes/TableScene.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/core/Describe.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace ptable {
 
-// Not built yet: the scene works without this part.
-void BuildAds(pt::Scene&, TableSceneParts&) {}
+namespace {
+
+using pt::Color;
+using pt::Vec2;
+
+// Canvas units from the bottom-left corner (y up), above the 50-unit banner.
+constexpr Vec2 kStatusPosition{6, 78};
+constexpr Vec2 kStatusSize{90, 42};
+constexpr Vec2 kFpsPosition{6, 58};
+constexpr Vec2 kFpsSize{90, 16};
+constexpr float kSmallText = 12;
+constexpr Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
+
+constexpr Vec2 kWarningSize{620, 120};
+constexpr Color kWarningPlate{0.07f, 0.09f, 0.17f, 0.96f};
+constexpr Color kWarningAccent{0.98f, 0.80f, 0.18f, 1};
+constexpr const char* kWarningTitle = "Advert";
+constexpr const char* kWarningText = "An advert follows. Thank you for keeping this app free!";
+
+pt::Object* Placed(pt::Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                   Vec2 pivot) {
+    pt::Object* o = parent->AddChild(name);
+    o->AddComponent<pt::RectTransform>()->Place(anchor, position, size, pivot);
+    return o;
+}
+
+pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 size) {
+    pt::Object* o = Placed(parent, name, {0, 0}, position, size, {0, 0});
+    auto* text = o->AddComponent<pt::Text>();
+    text->fontSize = kSmallText;
+    text->color = kQuietText;
+    text->alignment = pt::TextAnchor::LowerLeft;
+    return text;
+}
+
+pt::Text* FilledText(pt::Object* parent, const char* name, const char* content, float size,
+                     bool bold, Color color) {
+    pt::Object* o = parent->AddChild(name);
+    o->AddComponent<pt::RectTransform>()->Stretch();
+    auto* text = o->AddComponent<pt::Text>();
+    text->text = content;
+    text->fontSize = size;
+    text->bold = bold;
+    text->color = color;
+    text->alignment = pt::TextAnchor::MiddleCenter;
+    return text;
+}
+
+// A plate in the middle of the screen; a tap on it dismisses it as well.
+pt::Object* BuildWarning(pt::Object* overlay) {
+    pt::Object* warning =
+        Placed(overlay, "Warnnig_Ads_MSG", {0.5f, 0.5f}, {0, 0}, kWarningSize, {0.5f, 0.5f});
+    auto* plate = warning->AddComponent<pt::Image>();
+    plate->color = kWarningPlate;
+    plate->cornerRadius = 16;
+    warning->AddComponent<pt::Button>()->onClick.Add("Warnnig_Ads_MSG.Hide",
+                                                     [warning] { warning->SetActive(false); });
+    pt::Object* title = warning->AddChild("Title");
+    auto* rt = title->AddComponent<pt::RectTransform>();
+    rt->Stretch();
+    rt->anchorMin = {0, 0.55f};
+    FilledText(title, "Text", kWarningTitle, 30, true, kWarningAccent);
+    pt::Object* body = warning->AddChild("Body");
+    auto* brt = body->AddComponent<pt::RectTransform>();
+    brt->Stretch();
+    brt->anchorMax = {1, 0.55f};
+    FilledText(body, "Text", kWarningText, 20, false, Color::White());
+    warning->SetActive(false);
+    return warning;
+}
+
+// Asks for the first interstitial when the table scene starts, so the
+// interlude of the first opened element has one to show.
+class InterstitialAtStart : public pt::Component {
+    PT_COMPONENT(InterstitialAtStart)
+  public:
+    GoogleAdMobController* controller = nullptr;
+    // Runs after the controller's own start hook (added after it).
+    void Start() override { pt::Ref(controller, "controller").RequestAndLoadInterstitialAd(); }
+    void Describe(nlohmann::json& out) const override {
+        out["controller"] = pt::RefJson(controller);
+    }
+};
+
+}  // namespace
+
+void BuildAds(pt::Scene&, TableSceneParts& parts) {
+    auto* controller = parts.controllers->AddComponent<GoogleAdMobController>();
+    parts.adMob = controller;
+
+    pt::Object* overlay = &pt::Ref(parts.overlayLayer, "overlayLayer");
+    pt::Object* corner = overlay->AddChild("AdsStatus");
+    corner->AddComponent<pt::RectTransform>()->Stretch();
+    controller->statusText = SmallText(corner, "StatusText", kStatusPosition, kStatusSize);
+    controller->fpsMeter = SmallText(corner, "FpsMeter", kFpsPosition, kFpsSize);
+    controller->fpsMeter->wrap = false;
+
+    pt::Object* warning = BuildWarning(overlay);
+
+    // The scene events come on the SDK's thread: the listeners only hand the
+    // work to the main thread. A closed advert takes the warning away, and a
+    // closed interstitial is replaced so the next opening has one again.
+    controller->OnAdClosedEvent.Add("AdsScene.AfterAdvertClosed", [controller, warning] {
+        pt::AdNetwork::PostToMainThread([controller, warning] {
+            warning->SetActive(false);
+            auto& shown = controller->interstitialAd;
+            if (shown && shown->State() == pt::AdState::Closed)
+                controller->RequestAndLoadInterstitialAd();
+        });
+    });
+
+    parts.controllers->AddComponent<InterstitialAtStart>()->controller = controller;
+
+    // The table step may not be part of this build of the scene.
+    if (parts.ptable) {
+        parts.ptable->googleAdMobController = controller;
+        parts.ptable->Warnnig_Ads_MSG = warning;
+    }
+}
 
 }  // namespace ptable
