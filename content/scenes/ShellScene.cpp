@@ -41,7 +41,7 @@ const Color kHelpBlue = Color::Bytes(40, 110, 200);
 const Color kCloseRed = Color::Bytes(190, 45, 45);
 const Color kCellYellow = Color::Bytes(200, 170, 40);
 const Color kHintGrey = Color::Bytes(70, 80, 100);
-const Color kPanelColor{0.07f, 0.09f, 0.17f, 0.94f};
+const Color kPanelColor{0.07f, 0.09f, 0.17f, 0.98f};
 
 pt::SpritePtr Plate(const char* name, const char* label, Color plate) {
     return pt::Sprite::FromText(name, label, kPictureText, plate, kPictureSize, kPictureSize);
@@ -126,15 +126,18 @@ pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, flo
 }
 
 // Help panel layout, in canvas units.
-constexpr Vec2 kPanelSize{860, 588};
-constexpr float kPanelCentreY = 26;  // a little above the middle, clear of the player
+// Over the atom view between the left column and the info panel (x 105..885).
+constexpr Vec2 kPanelSize{780, 504};
+constexpr float kPanelCentreX = -145;
+// Between the top bar (y 64) and the player (y 596): y 72..576 from the top.
+constexpr float kPanelCentreY = 36;
 constexpr float kCloseSize = 44;
-constexpr float kCloseInset = 30;  // centre of a close button from the panel's corner
-constexpr float kTitleTop = 18;
+constexpr float kCloseInset = 28;  // centre of a close button from the panel's corner
+constexpr float kTitleTop = 14;
 constexpr float kTitleSide = 70;  // clear of the close buttons
-constexpr float kRowTop = 84;
-constexpr float kRowPitch = 48;
-constexpr float kRowIcon = 38;
+constexpr float kRowTop = 62;
+constexpr float kRowPitch = 44;
+constexpr float kRowIcon = 34;
 constexpr float kRowIconCentreX = 46;
 constexpr float kRowTextLeft = 84;
 constexpr float kRowTextRight = 28;
@@ -182,8 +185,8 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         PictureButton(column, "HelpButton", topLeft, ColumnSlot(6), buttonSize, pics.help);
 
     // Help panel over everything; the controller hides it at start.
-    pt::Object* panel =
-        Placed(parts.overlayLayer, "HelpPanel", {0.5f, 0.5f}, {0, kPanelCentreY}, kPanelSize);
+    pt::Object* panel = Placed(parts.overlayLayer, "HelpPanel", {0.5f, 0.5f},
+                               {kPanelCentreX, kPanelCentreY}, kPanelSize);
     panel->AddComponent<pt::Image>()->color = kPanelColor;
     app->HelpPanel = panel;
 
