@@ -95,6 +95,9 @@ void TouchRotate::OnGesture(const GestureEvent& gesture) {
 void TouchTranslate::Describe(nlohmann::json& out) const {
     out["enabled"] = enabled;
     out["subscribed"] = Subscribed();
+    // What the gestures did to the object, since the dump has no transforms of its own.
+    Vec3 p = GetTransform().Position();
+    out["position"] = {p.x, p.y, p.z};
 }
 
 void TouchScale::Describe(nlohmann::json& out) const {
@@ -102,12 +105,17 @@ void TouchScale::Describe(nlohmann::json& out) const {
     out["subscribed"] = Subscribed();
     out["minScale"] = minScale;
     out["maxScale"] = maxScale;
+    Vec3 k = GetTransform().localScale;
+    out["localScale"] = {k.x, k.y, k.z};
 }
 
 void TouchRotate::Describe(nlohmann::json& out) const {
     out["enabled"] = enabled;
     out["subscribed"] = Subscribed();
     out["axis"] = {axis.x, axis.y, axis.z};
+    Quat q = GetTransform().Rotation();
+    out["rotation"] = {q.x, q.y, q.z, q.w};
+    out["angleFromUnrotated"] = Quat::Angle({}, q);
 }
 
 }  // namespace pt
