@@ -18,7 +18,7 @@ class HeadlessBackend final : public DrawingBackend {
     HeadlessBackend(SDL_Surface* surface, SDL_Renderer* renderer)
         : surface_(surface),
           renderer_(renderer),
-          painter_(std::make_unique<SceneRenderer>(renderer)) {}
+          painter_(std::make_unique<SceneRenderer>(renderer, surface)) {}
     ~HeadlessBackend() override {
         painter_.reset();  // its textures belong to the renderer
         SDL_DestroyRenderer(renderer_);

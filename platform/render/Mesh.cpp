@@ -100,15 +100,19 @@ Color ShadeVertex(Color base, Vec3 n) {
     static const Vec3 halfway = (toLight + Vec3{0, 0, -1}).Normalized();
     float diffuse = std::max(0.0f, Vec3::Dot(n, toLight));
     float facing = std::max(0.0f, -n.z);
-    float spec = std::pow(std::max(0.0f, Vec3::Dot(n, halfway)), 24.0f) * 0.35f;
-    float rim = std::pow(1 - facing, 3.0f) * 0.22f;
+    // Powers by squaring: this runs for every vertex of every frame.
+    float h = std::max(0.0f, Vec3::Dot(n, halfway));
+    float h3 = h * h * h, h6 = h3 * h3, h12 = h6 * h6;
+    float spec = h12 * h12 * 0.35f;
+    float edge = 1 - facing;
+    float rim = edge * edge * edge * 0.22f;
     float k = 0.24f + 0.76f * diffuse + rim;
     auto ch = [&](float c) { return std::min(1.0f, c * k + spec); };
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }
 
 int SphereSlicesFor(float pixelRadius, int maxSegments) {
-    return std::min(EvenAtLeast(6 + pixelRadius * 0.5f, 8), std::max(8, maxSegments));
+    return std::min(EvenAtLeast(4 + pixelRadius * 0.5f, 8), std::max(8, maxSegments));
 }
 
 int TorusSegmentsFor(float pixelRadius, int minSegments) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -14,6 +16,7 @@
 #include "platform/render/Scene3D.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/SpriteTextures.h"
+#include "platform/render/SurfaceFill.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
@@ -28,6 +31,8 @@ constexpr size_t kMaxMeshes = 256;
 constexpr float kMaxScreenCoord = 1e5f;
 // Rings thinner than this on screen break up into dots.
 constexpr float kMinTubePixels = 1.3f;
+// Below this tube radius on screen a ring is drawn as a flat band.
+constexpr float kRibbonBelowPixels = 2.5f;
 
 template <typename T>
 T* Enabled(const Object& o) {
@@ -39,6 +44,14 @@ T* Enabled(const Object& o) {
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+Color8 ToColor8(Color c) {
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
+
+// The vertices are handed to SDL as they are.
+static_assert(sizeof(Color8) == sizeof(SDL_Color) &&
+              offsetof(FillVertex, color) == 2 * sizeof(float));
 
 SDL_Color ToSdl(Color c) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
@@ -54,6 +67,7 @@ struct DrawItem {
     int index;  // first entry in `triangles`, or the 3D text number
     int count;  // triangles
     Kind kind;
+    bool blend = false;  // soft edges or a see-through colour
 };
 
 struct TextItem {
@@ -72,15 +86,24 @@ struct SceneRenderer::Impl {
     RenderStats last;
 
     // Scratch of the 3D pass, kept between frames to spare allocations.
-    std::vector<SDL_Vertex> vertices;
+    std::vector<FillVertex> vertices;
     std::vector<Vec3> viewPos;
     std::vector<Vec3> viewNormal;
     std::vector<int> triangles;  // vertex indices, three per triangle
     std::vector<DrawItem> items;
     std::vector<TextItem> texts;
     std::vector<int> batch;
+    struct RingPoint {
+        Vec3 view;
+        Vec3 outward;
+    };
+    std::vector<RingPoint> ring;
 
-    explicit Impl(SDL_Renderer* r) : renderer(r), text(r), sprites(r, text) {}
+    SDL_Surface* direct = nullptr;  // XRGB8888 target of a software renderer, or null
+
+    Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), text(r), sprites(r, text) {
+        if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
+    }
 
     const UnitMesh& Mesh(const std::string& key, const std::function<UnitMesh()>& make) {
         if (UnitMesh* m = meshes.Get(key)) return *m;
@@ -103,6 +126,13 @@ struct SceneRenderer::Impl {
         float lodZ = std::max(centre.z, vp.nearPlane);
         float radiusPx = vp.PixelsAt(m.radius * maxScale, lodZ);
 
+        if (torus) {
+            float tubePx = vp.PixelsAt(std::max(m.tubeRadius, 0.0f) * maxScale, lodZ);
+            if (tubePx < kRibbonBelowPixels) {
+                AddRibbon(m, vp, rot, sc, centre, TorusSegmentsFor(radiusPx, m.segments));
+                return;
+            }
+        }
         const UnitMesh* unit;
         if (!torus) {
             int slices = SphereSlicesFor(radiusPx, m.segments);
@@ -131,12 +161,13 @@ struct SceneRenderer::Impl {
             Vec3 n = toView * unit->normals[i];
             viewPos.push_back(v);
             viewNormal.push_back(n);
-            SDL_Vertex sv{};
+            FillVertex sv;
             if (v.z > vp.nearPlane) {
                 Vec2 s = vp.ToScreen(v);
-                sv.position = {s.x, s.y};
+                sv.x = s.x;
+                sv.y = s.y;
             }
-            sv.color = ToSdl(m.emissive ? color : ShadeVertex(color, n));
+            sv.color = ToColor8(m.emissive ? color : ShadeVertex(color, n));
             vertices.push_back(sv);
         }
         size_t firstTriangle = triangles.size();
@@ -150,18 +181,114 @@ struct SceneRenderer::Impl {
             if (Vec3::Dot(n, pa + pb + pc) >= 0) continue;
             bool far = false;
             for (int idx : {a, b, c})
-                far |= std::fabs(vertices[idx].position.x) > kMaxScreenCoord ||
-                       std::fabs(vertices[idx].position.y) > kMaxScreenCoord;
+                far |= std::fabs(vertices[idx].x) > kMaxScreenCoord ||
+                       std::fabs(vertices[idx].y) > kMaxScreenCoord;
             if (far) continue;
             if (torus)
                 items.push_back({(pa.z + pb.z + pc.z) / 3, static_cast<int>(triangles.size()), 1,
-                                 DrawItem::Kind::Triangles});
+                                 DrawItem::Kind::Triangles, color.a < 1});
             triangles.insert(triangles.end(), {a, b, c});
         }
         int count = static_cast<int>((triangles.size() - firstTriangle) / 3);
-        if (!torus && count > 0)
-            items.push_back({centre.z - m.radius * maxScale, static_cast<int>(firstTriangle), count,
-                             DrawItem::Kind::Triangles});
+        if (!torus && count > 0) {
+            float nearest = centre.z - m.radius * maxScale;
+            items.push_back({nearest, static_cast<int>(firstTriangle), count,
+                             DrawItem::Kind::Triangles, color.a < 1});
+            AddHalo(m, vp, centre, radiusPx, nearest);
+        }
+    }
+
+    // The rasteriser does not smooth edges, so a sphere gets a thin rim that
+    // fades out over about a pixel: round, soft silhouettes at any size.
+    void AddHalo(const MeshRenderer& m, const ViewProjection& vp, Vec3 centre, float radiusPx,
+                 float depth) {
+        if (radiusPx < 1.5f || centre.z <= vp.nearPlane) return;
+        Vec2 c = vp.ToScreen(centre);
+        int n = std::clamp(static_cast<int>(radiusPx * 1.5f), 12, 96);
+        int base = static_cast<int>(vertices.size());
+        for (int k = 0; k < n; ++k) {
+            float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+            Vec2 dir{std::cos(a), std::sin(a)};
+            Color rim = m.emissive ? m.color : ShadeVertex(m.color, Vec3{dir.x, -dir.y, 0});
+            Color8 inner = ToColor8(rim), outer = inner;
+            outer.a = 0;
+            for (auto [r, col] :
+                 {std::pair{radiusPx - 0.6f, inner}, std::pair{radiusPx + 0.7f, outer}}) {
+                FillVertex v{c.x + dir.x * r, c.y + dir.y * r, col};
+                vertices.push_back(v);
+                viewPos.push_back(centre);
+                viewNormal.push_back({});
+            }
+        }
+        int first = static_cast<int>(triangles.size());
+        for (int k = 0; k < n; ++k) {
+            int i0 = base + 2 * k, o0 = i0 + 1;
+            int i1 = base + 2 * ((k + 1) % n), o1 = i1 + 1;
+            triangles.insert(triangles.end(), {i0, o0, i1, i1, o0, o1});
+        }
+        items.push_back({depth, first, 2 * n, DrawItem::Kind::Triangles, true});
+    }
+
+    // A ring too thin to show its roundness is drawn as a band facing the
+    // camera: six triangles a segment instead of a dozen or more, no gaps
+    // where a real tube of a pixel or two would break up, and soft edges.
+    void AddRibbon(const MeshRenderer& m, const ViewProjection& vp, Quat rot, Vec3 sc, Vec3 centre,
+                   int segments) {
+        Mat3 toView = Mat3::FromQuat(vp.toView * rot);
+        Vec3 scale = sc * m.radius;
+        float maxScale = std::max({std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)});
+        ring.clear();
+        for (int i = 0; i < segments; ++i) {
+            float u = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            Vec3 radial{std::cos(u), std::sin(u), 0};
+            Vec3 v = toView * Vec3::Scale(radial, scale) + centre;
+            Vec3 out = (toView * radial).Normalized();
+            ring.push_back({v, out});
+        }
+        int base = static_cast<int>(vertices.size());
+        for (int i = 0; i < segments; ++i) {
+            const RingPoint& p = ring[static_cast<size_t>(i)];
+            const RingPoint& prev = ring[static_cast<size_t>((i + segments - 1) % segments)];
+            const RingPoint& next = ring[static_cast<size_t>((i + 1) % segments)];
+            bool visible =
+                p.view.z > vp.nearPlane && prev.view.z > vp.nearPlane && next.view.z > vp.nearPlane;
+            Vec2 s = visible ? vp.ToScreen(p.view) : Vec2{};
+            Vec2 d = visible ? vp.ToScreen(next.view) - vp.ToScreen(prev.view) : Vec2{1, 0};
+            float len = d.Length();
+            Vec2 across = len > 1e-6f ? Vec2{-d.y / len, d.x / len} : Vec2{0, 1};
+            float half =
+                std::max(vp.PixelsAt(m.tubeRadius * maxScale, std::max(p.view.z, vp.nearPlane)),
+                         kMinTubePixels);
+            // Lit as the side of the tube that faces the eye, leaning outward.
+            Vec3 eye = (-p.view).Normalized();
+            Color8 col = ToColor8(
+                m.emissive ? m.color : ShadeVertex(m.color, (p.outward * 0.5f + eye).Normalized()));
+            // Across the band: faded edge, solid core, faded edge.
+            Color8 clear = col;
+            clear.a = 0;
+            const std::pair<float, Color8> across4[4] = {{-(half + 0.6f), clear},
+                                                         {-(half - 0.4f), col},
+                                                         {half - 0.4f, col},
+                                                         {half + 0.6f, clear}};
+            for (auto& [offset, c] : across4) {
+                FillVertex sv{s.x + across.x * offset, s.y + across.y * offset, c};
+                vertices.push_back(sv);
+                viewPos.push_back(p.view);
+                viewNormal.push_back(p.outward);
+            }
+        }
+        for (int i = 0; i < segments; ++i) {
+            int j = (i + 1) % segments;
+            const Vec3 &a = ring[static_cast<size_t>(i)].view,
+                       &b = ring[static_cast<size_t>(j)].view;
+            if (a.z <= vp.nearPlane || b.z <= vp.nearPlane) continue;
+            items.push_back({(a.z + b.z) * 0.5f, static_cast<int>(triangles.size()), 6,
+                             DrawItem::Kind::Triangles, true});
+            for (int k = 0; k < 3; ++k) {
+                int a0 = base + 4 * i + k, a1 = a0 + 1, b0 = base + 4 * j + k, b1 = b0 + 1;
+                triangles.insert(triangles.end(), {a0, b0, a1, a1, b0, b1});
+            }
+        }
     }
 
     void AddText(const TextMesh& tm, const ViewProjection& vp) {
@@ -174,14 +301,27 @@ struct SceneRenderer::Impl {
         texts.push_back({&tm, vp.ToScreen(v), std::min(px, 256)});
     }
 
+    PixelTarget Direct() const {
+        return {static_cast<std::uint32_t*>(direct->pixels), direct->pitch / 4, direct->w,
+                direct->h};
+    }
+
     void FlushTriangles(bool translucent) {
         if (batch.empty()) return;
+        if (direct) {
+            if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
+            FillTriangles(Direct(), vertices.data(), batch.data(), batch.size(), translucent);
+            batch.clear();
+            return;
+        }
         if (SDL_SetRenderDrawBlendMode(renderer,
                                        translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
             LogSdlError("SDL_SetRenderDrawBlendMode failed");
-        if (SDL_RenderGeometry(renderer, nullptr, vertices.data(),
-                               static_cast<int>(vertices.size()), batch.data(),
-                               static_cast<int>(batch.size())) != 0)
+        const FillVertex* v = vertices.data();
+        if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
+                                  reinterpret_cast<const SDL_Color*>(&v->color), sizeof(FillVertex),
+                                  nullptr, 0, static_cast<int>(vertices.size()), batch.data(),
+                                  static_cast<int>(batch.size()), sizeof(int)) != 0)
             LogSdlError("SDL_RenderGeometry failed");
         batch.clear();
     }
@@ -223,15 +363,16 @@ struct SceneRenderer::Impl {
         for (const DrawItem& it : items) {
             if (it.kind == DrawItem::Kind::Text) {
                 FlushTriangles(translucent);
-                translucent = false;
                 const TextItem& t = texts[it.index];
                 if (text.DrawCentred(t.mesh->text, t.px, t.mesh->bold, t.mesh->color, t.screen))
                     ++last.uiItems;
                 continue;
             }
+            // Opaque runs draw without blending, which the software renderer does faster.
+            if (it.blend != translucent) FlushTriangles(translucent);
+            translucent = it.blend;
             auto first = triangles.begin() + it.index;
             batch.insert(batch.end(), first, first + 3 * it.count);
-            translucent |= vertices[triangles[it.index]].color.a < 255;
         }
         FlushTriangles(translucent);
         last.triangles = static_cast<int>(triangles.size() / 3);
@@ -265,6 +406,13 @@ struct SceneRenderer::Impl {
         if (w <= 0 || h <= 0 || c.a <= 0) return;
         ++last.uiItems;
         int r = std::min(static_cast<int>(std::lround(radiusPx)), std::min(w, h) / 2);
+        if (direct) {
+            // Whatever SDL still holds queued must land first.
+            if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
+            SDL_Color s = ToSdl(c);
+            FillRoundedRect(Direct(), x0, y0, x1, y1, {s.r, s.g, s.b, s.a}, r);
+            return;
+        }
         SetDrawColor(c);
         if (r < 1) {
             SDL_Rect all{x0, y0, w, h};
@@ -274,21 +422,15 @@ struct SceneRenderer::Impl {
         SDL_Rect bands[3] = {
             {x0 + r, y0, w - 2 * r, r}, {x0, y0 + r, w, h - 2 * r}, {x0 + r, y1 - r, w - 2 * r, r}};
         if (SDL_RenderFillRects(renderer, bands, 3) != 0) LogSdlError("SDL_RenderFillRects failed");
-        SDL_Texture* corner = sprites.Corner(r);
-        if (!corner || !Tint(corner, c)) return;
-        struct {
-            int x, y;
-            int flip;
-        } corners[4] = {{x0, y0, SDL_FLIP_NONE},
-                        {x1 - r, y0, SDL_FLIP_HORIZONTAL},
-                        {x0, y1 - r, SDL_FLIP_VERTICAL},
-                        {x1 - r, y1 - r, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL}};
-        for (auto& k : corners) {
-            SDL_Rect dst{k.x, k.y, r, r};
-            if (SDL_RenderCopyEx(renderer, corner, nullptr, &dst, 0, nullptr,
-                                 static_cast<SDL_RendererFlip>(k.flip)) != 0)
-                LogSdlError("SDL_RenderCopyEx failed");
-        }
+        SDL_Texture* disc = sprites.Disc(r);
+        if (!disc || !Tint(disc, c)) return;
+        SDL_Rect quarters[4][2] = {{{0, 0, r, r}, {x0, y0, r, r}},
+                                   {{r, 0, r, r}, {x1 - r, y0, r, r}},
+                                   {{0, r, r, r}, {x0, y1 - r, r, r}},
+                                   {{r, r, r, r}, {x1 - r, y1 - r, r, r}}};
+        for (auto& q : quarters)
+            if (SDL_RenderCopy(renderer, disc, &q[0], &q[1]) != 0)
+                LogSdlError("SDL_RenderCopy failed");
     }
 
     void DrawPicture(const SpritePtr& sprite, const Rect& rect, Color c, bool preserveAspect,
@@ -348,7 +490,8 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : impl_(std::make_unique<Impl>(renderer, surface)) {}
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Scene& scene, Vec2 size) {

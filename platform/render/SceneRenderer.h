@@ -9,6 +9,7 @@
 #include "platform/render/Backends.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace pt {
 
@@ -16,7 +17,9 @@ class Scene;
 
 class SceneRenderer {
   public:
-    explicit SceneRenderer(SDL_Renderer* renderer);
+    // `surface`: the XRGB surface a software renderer draws into, when there is
+    // one; plain fills then go straight into it (see SurfaceFill.h).
+    explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -239,17 +239,18 @@ const SpriteTexture* SpriteTextures::Get(const SpritePtr& sprite, int drawW, int
     return stored.tex.texture ? &stored.tex : nullptr;
 }
 
-SDL_Texture* SpriteTextures::Corner(int radius) {
+SDL_Texture* SpriteTextures::Disc(int radius) {
     radius = std::clamp(radius, 1, 1024);
     std::string key = std::to_string(radius);
     if (SDL_Texture** t = impl_->corners.Get(key)) return *t;
     SDL_Texture* tex = nullptr;
-    if (SDL_Surface* s = NewArgbSurface(radius, radius)) {
+    int side = 2 * radius;
+    if (SDL_Surface* s = NewArgbSurface(side, side)) {
         if (SDL_LockSurface(s) == 0) {
             auto* px = static_cast<std::uint32_t*>(s->pixels);
             float r = static_cast<float>(radius);
-            for (int y = 0; y < radius; ++y) {
-                for (int x = 0; x < radius; ++x) {
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
                     float dx = r - (static_cast<float>(x) + 0.5f);
                     float dy = r - (static_cast<float>(y) + 0.5f);
                     float cov = Clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f);

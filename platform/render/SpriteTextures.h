@@ -30,9 +30,10 @@ class SpriteTextures {
     // The texture for `sprite` drawn `drawW` x `drawH` pixels; null for Solid
     // sprites and for pictures that cannot be made (reported once).
     const SpriteTexture* Get(const SpritePtr& sprite, int drawW, int drawH);
-    // A white quarter disc of `radius` pixels, anti-aliased, for the top-left
-    // corner of a rounded rectangle (flipped for the others).
-    SDL_Texture* Corner(int radius);
+    // A white disc of `radius` pixels, anti-aliased; its quarters are the
+    // corners of rounded rectangles (drawn by source rectangle: flipping
+    // costs the software renderer a rotation per corner).
+    SDL_Texture* Disc(int radius);
 
     size_t Count() const;
 

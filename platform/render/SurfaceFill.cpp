@@ -1,0 +1,192 @@
+#include "platform/render/SurfaceFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pt {
+
+namespace {
+
+inline std::uint32_t Blend(std::uint32_t dst, Rgba8 c, int a) {
+    int inv = 255 - a;
+    int dr = static_cast<int>((dst >> 16) & 255), dg = static_cast<int>((dst >> 8) & 255),
+        db = static_cast<int>(dst & 255);
+    auto mix = [&](int s, int d) { return (s * a + d * inv + 127) / 255; };
+    return (static_cast<std::uint32_t>(mix(c.r, dr)) << 16) |
+           (static_cast<std::uint32_t>(mix(c.g, dg)) << 8) |
+           static_cast<std::uint32_t>(mix(c.b, db));
+}
+
+// Coverage 0..255 of corner pixel (col, row) counted from the rectangle's
+// outer corner, for a corner of radius r.
+inline int CornerCoverage(int col, int row, int r) {
+    float fr = static_cast<float>(r);
+    float dx = fr - (static_cast<float>(col) + 0.5f), dy = fr - (static_cast<float>(row) + 0.5f);
+    float c = std::clamp(fr - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+    return static_cast<int>(c * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8 c, int radius) {
+    if (c.a <= 0 || x1 <= x0 || y1 <= y0) return;
+    int w = x1 - x0, h = y1 - y0;
+    int r = std::clamp(radius, 0, std::min(w, h) / 2);
+    std::uint32_t solid = (static_cast<std::uint32_t>(c.r) << 16) |
+                          (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
+    int cy0 = std::max(y0, 0), cy1 = std::min(y1, t.height);
+    int cx0 = std::max(x0, 0), cx1 = std::min(x1, t.width);
+    for (int y = cy0; y < cy1; ++y) {
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        // Corner rows: the row of the coverage table, mirrored for the bottom.
+        int cornerRow = y - y0 < r ? y - y0 : y1 - 1 - y < r ? y1 - 1 - y : -1;
+        for (int x = cx0; x < cx1; ++x) {
+            int a = c.a;
+            if (cornerRow >= 0) {
+                int cornerCol = x - x0 < r ? x - x0 : x1 - 1 - x < r ? x1 - 1 - x : -1;
+                if (cornerCol >= 0) a = a * CornerCoverage(cornerCol, cornerRow, r) / 255;
+            }
+            if (a >= 255)
+                row[x] = solid;
+            else if (a > 0)
+                row[x] = Blend(row[x], c, a);
+        }
+    }
+}
+
+namespace {
+
+struct Fixed {
+    std::int64_t x, y;
+};
+
+constexpr int kSub = 16;  // sub-pixel steps
+
+Fixed Snap(const FillVertex& v) {
+    return {static_cast<std::int64_t>(std::lround(v.x * kSub)),
+            static_cast<std::int64_t>(std::lround(v.y * kSub))};
+}
+
+// Twice the signed area of (a, b, p); positive when p is left of a->b in
+// window coordinates (y down), i.e. inside a clockwise-on-screen triangle.
+inline std::int64_t Edge(Fixed a, Fixed b, Fixed p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// Top-left rule for y-down coordinates and the winding used below.
+inline bool TopLeft(Fixed a, Fixed b) {
+    return (a.y == b.y && b.x < a.x) || b.y < a.y;
+}
+
+void FillOne(const PixelTarget& t, const FillVertex* v0, const FillVertex* v1, const FillVertex* v2,
+             bool blend) {
+    Fixed p0 = Snap(*v0), p1 = Snap(*v1), p2 = Snap(*v2);
+    std::int64_t area = Edge(p0, p1, p2);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(p1, p2);
+        std::swap(v1, v2);
+        area = -area;
+    }
+    std::int64_t minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
+    std::int64_t minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
+    int x0 = static_cast<int>(std::max<std::int64_t>(minX / kSub, 0));
+    int x1 = static_cast<int>(std::min<std::int64_t>(maxX / kSub + 1, t.width));
+    int y0 = static_cast<int>(std::max<std::int64_t>(minY / kSub, 0));
+    int y1 = static_cast<int>(std::min<std::int64_t>(maxY / kSub + 1, t.height));
+    if (x0 >= x1 || y0 >= y1) return;
+    // Edge k is opposite vertex k; its value weighs vertex k.
+    const Fixed e[3][2] = {{p1, p2}, {p2, p0}, {p0, p1}};
+    std::int64_t bias[3];
+    for (int k = 0; k < 3; ++k) bias[k] = TopLeft(e[k][0], e[k][1]) ? 0 : -1;
+    const Color8* c[3] = {&v0->color, &v1->color, &v2->color};
+    bool flat = !blend && c[0]->r == c[1]->r && c[0]->r == c[2]->r && c[0]->g == c[1]->g &&
+                c[0]->g == c[2]->g && c[0]->b == c[1]->b && c[0]->b == c[2]->b;
+    std::uint32_t flatPixel =
+        (std::uint32_t{c[0]->r} << 16) | (std::uint32_t{c[0]->g} << 8) | c[0]->b;
+    // Colour is linear across the triangle: its value at the first pixel of
+    // a row, then a constant step per pixel.
+    double inv = 1.0 / static_cast<double>(area);
+    auto channel = [&](int k, int i) -> float {
+        const Color8& col = *c[k];
+        return static_cast<float>(i == 0 ? col.r : i == 1 ? col.g : i == 2 ? col.b : col.a);
+    };
+    // Pixel centre steps: edge values and colours change by constants along
+    // x and along y, so rows are walked by additions only.
+    std::int64_t stepX[3], stepY[3], w[3];
+    Fixed first{static_cast<std::int64_t>(x0) * kSub + kSub / 2,
+                static_cast<std::int64_t>(y0) * kSub + kSub / 2};
+    for (int k = 0; k < 3; ++k) {
+        stepX[k] = -(e[k][1].y - e[k][0].y) * kSub;
+        stepY[k] = (e[k][1].x - e[k][0].x) * kSub;
+        w[k] = Edge(e[k][0], e[k][1], first) + bias[k];
+    }
+    float grad[4], gradY[4], rowStart[4];
+    for (int i = 0; i < 4; ++i) {
+        double gx = 0, gy = 0, v = 0;
+        for (int k = 0; k < 3; ++k) {
+            gx += channel(k, i) * static_cast<double>(stepX[k]) * inv;
+            gy += channel(k, i) * static_cast<double>(stepY[k]) * inv;
+            v += channel(k, i) * static_cast<double>(w[k] - bias[k]) * inv;
+        }
+        grad[i] = static_cast<float>(gx);
+        gradY[i] = static_cast<float>(gy);
+        rowStart[i] = static_cast<float>(v);
+    }
+    auto fillRow = [&](int y) {
+        // The span of this row where all three edge values are >= 0.
+        std::int64_t xs = x0, xe = x1 - 1;
+        bool empty = false;
+        for (int k = 0; k < 3 && !empty; ++k) {
+            std::int64_t st = stepX[k];
+            if (st > 0) {
+                if (w[k] < 0) xs = std::max(xs, x0 + (-w[k] + st - 1) / st);
+            } else if (st < 0) {
+                if (w[k] < 0)
+                    empty = true;
+                else
+                    xe = std::min(xe, x0 + w[k] / -st);
+            } else if (w[k] < 0) {
+                empty = true;
+            }
+        }
+        if (empty || xs > xe) return;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        if (flat) {
+            std::fill(row + xs, row + xe + 1, flatPixel);
+            return;
+        }
+        float off = static_cast<float>(xs - x0);
+        float col[4];
+        for (int i = 0; i < 4; ++i) col[i] = rowStart[i] + grad[i] * off;
+        for (std::int64_t x = xs; x <= xe; ++x) {
+            int r = std::clamp(static_cast<int>(col[0] + 0.5f), 0, 255);
+            int g = std::clamp(static_cast<int>(col[1] + 0.5f), 0, 255);
+            int bl = std::clamp(static_cast<int>(col[2] + 0.5f), 0, 255);
+            int al = std::clamp(static_cast<int>(col[3] + 0.5f), 0, 255);
+            if (!blend || al >= 255)
+                row[x] = (static_cast<std::uint32_t>(r) << 16) |
+                         (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(bl);
+            else if (al > 0)
+                row[x] = Blend(row[x], {r, g, bl, al}, al);
+            for (int i = 0; i < 4; ++i) col[i] += grad[i];
+        }
+    };
+    for (int y = y0; y < y1; ++y) {
+        fillRow(y);
+        for (int k = 0; k < 3; ++k) w[k] += stepY[k];
+        for (int i = 0; i < 4; ++i) rowStart[i] += gradY[i];
+    }
+}
+
+}  // namespace
+
+void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* indices,
+                   size_t indexCount, bool blend) {
+    for (size_t i = 0; i + 2 < indexCount; i += 3)
+        FillOne(t, &vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]],
+                blend);
+}
+
+}  // namespace pt

@@ -1,0 +1,44 @@
+// Filling rectangles straight into a 32-bit XRGB pixel buffer. SDL's own fill
+// uses streaming stores that turn slow on rows that do not start on a cache
+// line, which is every cell of a grid: the headless backend fills here
+// instead, about twenty times faster for a table of cells.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pt {
+
+struct PixelTarget {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int width = 0, height = 0;
+};
+
+// Channels 0..255; alpha 255 overwrites, less blends over what is there.
+struct Rgba8 {
+    int r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Color8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// A corner of a 3D triangle on screen: window pixels and its colour.
+struct FillVertex {
+    float x = 0, y = 0;
+    Color8 color;
+};
+
+// Fills [x0, x1) x [y0, y1), clipped to the target, its corners rounded by
+// `radius` pixels with anti-aliased edges.
+void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8 c, int radius);
+
+// Triangles with colours interpolated from their corners, blended by their alpha when `blend` is
+// on. Corners snap to 1/16 pixel and pixel centres on a shared edge belong to exactly one triangle,
+// so strips of see-through triangles show no seams. SDL's software renderer makes a scratch surface
+// for every blended triangle; this is many times faster for the soft edges of the 3D model.
+void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* indices,
+                   size_t indexCount, bool blend);
+
+}  // namespace pt

@@ -1,0 +1,85 @@
+// The headless backend's own fills: rounded rectangles and triangles straight
+// into the pixel buffer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/SurfaceFill.h"
+
+namespace pt {
+namespace {
+
+class Canvas32 {
+  public:
+    Canvas32(int w, int h, std::uint32_t fill)
+        : w_(w), h_(h), px_(static_cast<size_t>(w * h), fill) {}
+    PixelTarget Target() { return {px_.data(), w_, w_, h_}; }
+    std::uint32_t At(int x, int y) const { return px_[static_cast<size_t>(y * w_ + x)]; }
+    int Count(std::uint32_t v) const {
+        int n = 0;
+        for (auto p : px_) n += p == v;
+        return n;
+    }
+
+  private:
+    int w_, h_;
+    std::vector<std::uint32_t> px_;
+};
+
+TEST(FillRoundedRect, SquareCornersFillExactlyAndClipToTheTarget) {
+    Canvas32 c(20, 10, 0);
+    FillRoundedRect(c.Target(), 15, -5, 30, 5, {255, 0, 0, 255}, 0);
+    EXPECT_EQ(c.Count(0xFF0000), 5 * 5) << "only the part inside the target is filled";
+    EXPECT_EQ(c.At(15, 0), 0xFF0000u);
+    EXPECT_EQ(c.At(14, 0), 0u);
+}
+
+TEST(FillRoundedRect, RoundedCornersStayClearAndTheMiddleIsSolid) {
+    Canvas32 c(40, 40, 0);
+    FillRoundedRect(c.Target(), 0, 0, 40, 40, {0, 0, 255, 255}, 12);
+    EXPECT_EQ(c.At(0, 0), 0u);
+    EXPECT_EQ(c.At(39, 39), 0u);
+    EXPECT_EQ(c.At(20, 20), 0x0000FFu);
+    EXPECT_EQ(c.At(20, 0), 0x0000FFu) << "the straight edge between the corners is solid";
+    std::uint32_t edge = c.At(3, 3);  // on the arc: partly covered
+    EXPECT_GT(edge & 0xFF, 0u);
+    EXPECT_LT(edge & 0xFF, 255u);
+}
+
+TEST(FillRoundedRect, HalfAlphaBlendsWithWhatIsBelow) {
+    Canvas32 c(4, 4, 0x000000);
+    FillRoundedRect(c.Target(), 0, 0, 4, 4, {255, 255, 255, 128}, 0);
+    EXPECT_EQ(c.At(1, 1), 0x808080u);
+}
+
+// Two see-through triangles sharing a diagonal: every pixel of the square is
+// blended exactly once, so the diagonal shows no seam and no gap.
+TEST(FillTriangles, SharedEdgesAreCoveredOnce) {
+    Canvas32 c(16, 16, 0);
+    Color8 half{255, 255, 255, 128};
+    FillVertex v[4] = {{2, 2, half}, {13, 2, half}, {2, 13, half}, {13, 13, half}};
+    int idx[6] = {0, 1, 2, 2, 1, 3};
+    FillTriangles(c.Target(), v, idx, 6, true);
+    EXPECT_EQ(c.Count(0x808080), 11 * 11);
+    EXPECT_EQ(c.Count(0), 16 * 16 - 11 * 11);
+}
+
+TEST(FillTriangles, ColoursBlendAcrossTheTriangleAndWindingDoesNotMatter) {
+    Canvas32 a(32, 32, 0), b(32, 32, 0);
+    FillVertex v[3] = {
+        {0, 0, {255, 0, 0, 255}}, {32, 0, {0, 255, 0, 255}}, {0, 32, {0, 0, 255, 255}}};
+    int cw[3] = {0, 1, 2}, ccw[3] = {0, 2, 1};
+    FillTriangles(a.Target(), v, cw, 3, false);
+    FillTriangles(b.Target(), v, ccw, 3, false);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+    std::uint32_t nearRed = a.At(0, 0), mid = a.At(10, 10);
+    EXPECT_GT((nearRed >> 16) & 255, 230u);
+    EXPECT_GT((mid >> 8) & 255, 60u) << "green reaches the middle";
+    EXPECT_GT(mid & 255, 60u) << "blue reaches the middle";
+    EXPECT_EQ(a.At(31, 31), 0u) << "outside the diagonal";
+}
+
+}  // namespace
+}  // namespace pt
