@@ -196,6 +196,10 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& c) {
 std::optional<ScriptError> ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) {
         if (quit_ || engine_.QuitRequested()) break;
+        // Start hooks run in the first frame: a scene is only there to touch,
+        // look at or dump after it.
+        if (engine_.FrameCount() == 0 && c.name != "frames" && c.name != "wait" && c.name != "quit")
+            Frames(1);
         if (auto err = Execute(c)) return ScriptError{c.line, *err};
     }
     return std::nullopt;
