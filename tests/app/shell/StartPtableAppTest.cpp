@@ -110,6 +110,9 @@ TEST_F(ShellTest, LanguageComesFromTheSystemLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("system language '") + c.system + "'");
         Start(c.system);
+        // A few more frames: nothing else in the scene may reshape the stored texts.
+        engine->Step();
+        engine->Step();
         EXPECT_EQ(Dump()["currentLangID"], c.expected);
         bool arabic = c.expected == 0;
         // Exactly the close button of the language is shown.
