@@ -1,6 +1,7 @@
-// The screenshot button end to end, through the program as a person would use
-// it: a scripted click on the table scene's button, then the files, the dump
-// and the picture are checked, for Android and for iOS.
+// The top bar end to end, through the program as a person would use it:
+// scripted clicks on the screenshot button (files, dump and picture checked,
+// for Android and for iOS) and on the seven link buttons (the dump's
+// recorded addresses checked).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,14 +90,14 @@ bool Same(pt::PixelImage::Rgba a, pt::PixelImage::Rgba b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-class ScreenshotProgramTest : public ::testing::Test {
+class CaptureProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(PTABLE_BINARY)) GTEST_SKIP() << "no program at " << PTABLE_BINARY;
     }
 };
 
-TEST_F(ScreenshotProgramTest, AndroidSavesIntoTheMappedCameraFolderAndAnnouncesIt) {
+TEST_F(CaptureProgramTest, AndroidSavesIntoTheMappedCameraFolderAndAnnouncesIt) {
     ProgramRun r = Shoot("android");
     const fs::path camera = r.device / "mnt/sdcard/DCIM/Camera";
     const auto inCamera = Screenshots(camera);
@@ -123,7 +124,7 @@ TEST_F(ScreenshotProgramTest, AndroidSavesIntoTheMappedCameraFolderAndAnnouncesI
     fs::remove_all(r.root);
 }
 
-TEST_F(ScreenshotProgramTest, IPhoneKeepsThePictureInTheDataFolder) {
+TEST_F(CaptureProgramTest, IPhoneKeepsThePictureInTheDataFolder) {
     ProgramRun r = Shoot("ios");
     EXPECT_EQ(Screenshots(r.data).size(), 1u) << "one time-stamped picture in " << r.data;
     EXPECT_FALSE(fs::exists(r.device / "mnt")) << "no camera folder on iOS";
@@ -132,6 +133,47 @@ TEST_F(ScreenshotProgramTest, IPhoneKeepsThePictureInTheDataFolder) {
     EXPECT_TRUE(r.dump["device"]["androidBridge"].empty());
     EXPECT_TRUE(r.dump["device"]["openedAddresses"].empty());
     fs::remove_all(r.root);
+}
+
+TEST_F(CaptureProgramTest, LinkButtonsHandTheirAddressesOverUnchanged) {
+    const fs::path root =
+        fs::temp_directory_path() / ("ptable_links_program_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const char* buttons[] = {"FacebookButton", "YouTubeButton", "GooglePlayButton",
+                             "AppStoreButton", "TwitterButton", "HomePageButton",
+                             "InstagramButton"};
+    const char* members[] = {"FaceLink",    "YouTubeLink", "GooglePlayLink", "AppStoreLink",
+                             "TwitterLink", "QMVLink",     "InstagramLink"};
+    {
+        std::ofstream s(root / "links.txt");
+        s << "frames 2\n";
+        for (const char* b : buttons) s << "click UICanvas/Controls/TopBar/Links/" << b << "\n";
+        s << "dump " << (root / "dump.json").string() << "\nquit\n";
+    }
+    const std::string cmd = std::string(PTABLE_BINARY) +
+                            " --headless --scene PtableScene --lang fr --data-dir " +
+                            (root / "data").string() + " --log " + (root / "log.txt").string() +
+                            " --script " + (root / "links.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(root / "dump.json");
+    const auto dump = nlohmann::json::parse(in);
+
+    // The addresses as the component holds them, from its own entry in the dump.
+    nlohmann::json settings;
+    std::vector<nlohmann::json> stack(dump["objects"].begin(), dump["objects"].end());
+    while (!stack.empty() && settings.is_null()) {
+        nlohmann::json o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o["components"])
+            if (c["type"] == "OpenSoicalURL") settings = c;
+        for (const auto& ch : o["children"]) stack.push_back(ch);
+    }
+    ASSERT_TRUE(settings.is_object()) << "no OpenSoicalURL in the dump";
+    nlohmann::json expected = nlohmann::json::array();
+    for (const char* m : members) expected.push_back(settings[m]);
+    EXPECT_EQ(dump["device"]["openedAddresses"], expected);
+    fs::remove_all(root);
 }
 
 }  // namespace
