@@ -116,14 +116,12 @@ bool Runtime::FullScreenShowing(const Ad* except) const {
 
 void Runtime::Schedule(std::uint64_t lane, std::function<void()> job, bool afterLatency) {
     Job j{generation_.load(), std::move(job)};
-    double delay = latency.load();
-    if (afterLatency && delay > 0) {
-        std::lock_guard lock(stateMutex_);
-        double now = engine_ ? engine_->Time() : 0;
-        timed_.push_back({now + delay, lane, std::move(j)});
-        return;
-    }
-    Enqueue(lane, std::move(j));
+    double delay = afterLatency ? latency.load() : 0;
+    // Even work due at once waits for the end of the frame, so what it posts
+    // back lands in a frame of its own, not in whichever one the worker catches.
+    std::lock_guard lock(stateMutex_);
+    double now = engine_ ? engine_->Time() : 0;
+    timed_.push_back({now + delay, lane, std::move(j)});
 }
 
 void Runtime::Enqueue(std::uint64_t lane, Job job) {
@@ -136,14 +134,19 @@ void Runtime::Enqueue(std::uint64_t lane, Job job) {
 
 void Runtime::Tick(double now) {
     std::vector<TimedJob> due;
+    bool headless = false;
     {
         std::lock_guard lock(stateMutex_);
         auto firstLater = std::stable_partition(timed_.begin(), timed_.end(),
                                                 [now](const TimedJob& t) { return t.due <= now; });
         due.assign(std::make_move_iterator(timed_.begin()), std::make_move_iterator(firstLater));
         timed_.erase(timed_.begin(), firstLater);
+        headless = engine_ && engine_->device.headless;
     }
     for (auto& t : due) Enqueue(t.lane, std::move(t.job));
+    // Headless runs are repeatable frame for frame: the workers still deliver,
+    // but the frame waits for them, so their posts always run in the next one.
+    if (headless && !due.empty()) WaitIdle();
 }
 
 void Runtime::WorkerLoop(size_t lane) {

@@ -43,9 +43,9 @@ class Runtime {
     void Register(std::shared_ptr<Ad> ad);
     void Journal(std::string entry);
 
-    // Main thread: `job` runs on the worker lane of `lane`, after the
-    // latency when `afterLatency`, else as soon as the worker gets to it.
-    // Jobs of one lane run in the order scheduled.
+    // Main thread: `job` runs on the worker lane of `lane`, handed over at
+    // the end of the frame, after the latency when `afterLatency`. Jobs of
+    // one lane run in the order scheduled.
     void Schedule(std::uint64_t lane, std::function<void()> job, bool afterLatency);
     // Any thread: runs `action` on the main thread in a later frame, unless
     // the scene it was meant for has gone by then.
@@ -53,7 +53,8 @@ class Runtime {
     // Any thread: the overlay brings the screen up to date with the adverts'
     // states, at once on the main thread, through PostToMain elsewhere.
     void VisualsChanged();
-    // Main thread, every frame, from the overlay: due jobs go to the workers.
+    // Main thread, at the end of every frame, from the overlay: due jobs go
+    // to the workers.
     void Tick(double now);
     // The overlay's scene is going: drop its adverts and its pending work.
     void OverlayGone(const AdsOverlay* overlay);

@@ -116,8 +116,21 @@ AdsOverlay::~AdsOverlay() {
     ads_internal::Runtime::Get().OverlayGone(this);
 }
 
+void AdsOverlay::Start() {
+    StartTask(Clock());
+}
+
 void AdsOverlay::Update() {
-    ads_internal::Runtime::Get().Tick(Engine::Current().Time());
+    if (lastTick_ >= 0 && lastTick_ < Engine::Current().FrameCount() - 1) StartTask(Clock());
+}
+
+Task AdsOverlay::Clock() {
+    for (;;) {
+        co_await WaitEndOfFrame();
+        Engine& engine = Engine::Current();
+        lastTick_ = engine.FrameCount();
+        ads_internal::Runtime::Get().Tick(engine.Time());
+    }
 }
 
 Object* AdsOverlay::MakeBanner(const std::shared_ptr<Ad>& ad) {

@@ -26,7 +26,9 @@ class AdsOverlay : public Component {
     AdsOverlay(const AdsOverlay&) = delete;  // one per scene, made by the SDK
     ~AdsOverlay() override;
 
-    // Every frame: advances the SDK's simulated clock.
+    // First frame: starts the clock task.
+    void Start() override;
+    // Every frame: restarts the clock task if hiding the overlay ended it.
     void Update() override;
     // Brings the adverts on screen up to date with `ads`' states: a loaded
     // banner draws at its position and size, a showing interstitial or
@@ -39,11 +41,15 @@ class AdsOverlay : public Component {
     static constexpr const char* kHouseTagline = "All 118 elements, offline, with no adverts";
 
   private:
+    // At the end of every frame, after drawing: advances the SDK's simulated
+    // clock and hands due work to the workers.
+    Task Clock();
     Object* MakeBanner(const std::shared_ptr<Ad>& ad);
     Object* MakeFullScreen(const std::shared_ptr<Ad>& ad);
 
     std::map<std::uint64_t, Object*> shown_;  // advert serial -> its object
     std::vector<std::weak_ptr<Ad>> known_;    // for the dump
+    long long lastTick_ = -1;                 // frame of the clock's last tick
 };
 
 }  // namespace pt

@@ -64,14 +64,15 @@ TEST_F(ThreadSafetyTest, ManyWorkerEventsWhileFramesRunReachTheInterfaceOnlyOnTh
 
     for (int frame = 0; frame < 400; ++frame) {
         if (frame % 25 == 0) controller->RequestBannerAd();
-        controller->RequestAndLoadInterstitialAd();  // destroys the one before, maybe mid-event
-        controller->RequestAndLoadRewardedAd();
-        controller->ShowRewardedAd();  // before its load ends: the failed-to-show event
-        controller->ShowInterstitialAd();
+        controller->ShowInterstitialAd();  // shows the last one if its load has ended by now
         if (pt::Object* close = Overlay("Interstitial/CloseButton"))
             close->Require<pt::Button>().onClick.Invoke();
         if (pt::Object* close = Overlay("Rewarded/CloseButton"))
             close->Require<pt::Button>().onClick.Invoke();
+        // Every third frame a new one, destroying the one before, maybe mid-event.
+        if (frame % 3 == 0) controller->RequestAndLoadInterstitialAd();
+        controller->RequestAndLoadRewardedAd();
+        controller->ShowRewardedAd();  // before its load ends: the failed-to-show event
         nlohmann::json dump;
         controller->Describe(dump);  // reads the adverts' states while workers change them
         engine->Step();              // no waiting: the workers run alongside
@@ -80,7 +81,8 @@ TEST_F(ThreadSafetyTest, ManyWorkerEventsWhileFramesRunReachTheInterfaceOnlyOnTh
     pt::AdNetwork::WaitIdle();
     Frames(2);
 
-    EXPECT_GT(raised.load(), 1000) << "too few events to say anything";
+    // Each frame's rewarded advert fails to show, then loads: 800 at least.
+    EXPECT_GE(raised.load(), 800) << "events went missing";
     EXPECT_EQ(appliedOnMain, raised.load()) << "an event's interface work was lost";
     EXPECT_EQ(postedFromOutside, 400);
     EXPECT_EQ(label->text, "events " + std::to_string(raised.load()));
