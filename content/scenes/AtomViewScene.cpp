@@ -4,9 +4,10 @@
 // Model layout. The camera sits at (0, 0, -10) looking at +z with a vertical
 // field of view of 60 degrees, so one world unit at z = 0 is about 62 pixels
 // of the 1280 x 720 screen. The model stays centred on the container's own
-// origin (gestures and the reset turn and place the container about it); its
-// outer ring, 3.61 units in radius, keeps clear of the top bar, the player at
-// the bottom and the info panel, which starts 4.2 units right of the centre.
+// origin, lifted slightly (gestures and the reset turn and place the container
+// about that origin); its outer ring, 3.61 units in radius, keeps clear of the
+// top bar, the player at the bottom and the info panel, which starts 4.2
+// units right of the centre.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,7 @@ constexpr float kFirstRingRadius = 0.85f;
 constexpr float kRingSpacing = 0.46f;
 constexpr float kRingTube = 0.02f;
 constexpr float kElectronRadius = 0.1f;
+constexpr float kModelLift = 0.45f;
 
 // Every ring leans back by the same small angle, each about an axis turned a
 // little further round than the one inside it: the model reads as 3D, every
@@ -301,6 +303,8 @@ void BuildAtomView(pt::Scene&, TableSceneParts& parts) {
     // Hidden while the table shows first; opening an element shows it.
     pt::Object* torus = parts.atomContainer->AddChild(changer.TorusName);
     torus->SetActive(false);
+    // A little above the screen's middle: the player's track name sits above its buttons.
+    torus->transform.localPosition = {0, kModelLift, 0};
     BuildRings(torus);
     BuildNucleus(torus);
     BuildCounts(torus, changer);
