@@ -1,5 +1,6 @@
 #include "app/arabic/FixMyArabic.h"
 #include "app/atom/AtomChanger.h"
+#include "app/narration/AudioPlayer.h"
 #include "content/scenes/TableScene.h"
 
 namespace ptable {
@@ -16,10 +17,11 @@ void AttachFixer(pt::Text* text) {
 // a fixer: the element name and category, the particle names, the track label.
 void BuildArabicFixers(pt::Scene&, TableSceneParts& parts) {
     if (AtomChanger* a = parts.atomChanger) {
-        for (pt::Text* t : {a->AtomName, a->AtomType, a->ProtonsName, a->NeutronsName,
-                            a->ElectronsName})
+        for (pt::Text* t :
+             {a->AtomName, a->AtomType, a->ProtonsName, a->NeutronsName, a->ElectronsName})
             AttachFixer(t);
     }
+    if (AudioPlayer* p = parts.audioPlayer) AttachFixer(p->SoundNameLable);
 }
 
 }  // namespace ptable

@@ -14,12 +14,14 @@ namespace ptable {
 namespace {
 
 // Screen plan at the reference size: the table sits between the top bar and
-// the banner, over the whole width.
+// the banner, right of the left button column, which stays reachable (the
+// language, help and table buttons work while the table shows).
+constexpr float kTableLeft = 92;
 constexpr float kTableTop = 64;
 constexpr float kTableBottom = 670;
 constexpr float kReferenceHeight = 720;
 
-// Canvas units at the reference size: 1280 wide leaves cells of about 67 x 61.
+// Canvas units at the reference size: 1188 wide leaves cells of about 62 x 61.
 constexpr float kSidePadding = 10;
 constexpr float kCellSpacing = 3;
 
@@ -128,8 +130,8 @@ void BuildTable(pt::Scene&, TableSceneParts& parts) {
     area.Stretch();
     const float bottomOffset = kReferenceHeight - kTableBottom;
     const float topOffset = -kTableTop;
-    area.sizeDelta = {0, topOffset - bottomOffset};
-    area.anchoredPosition = {0, (topOffset + bottomOffset) * 0.5f};
+    area.sizeDelta = {-kTableLeft, topOffset - bottomOffset};
+    area.anchoredPosition = {kTableLeft * 0.5f, (topOffset + bottomOffset) * 0.5f};
     // Opaque: the table is drawn over the atom view and takes its pointers.
     container->AddComponent<pt::Image>()->color = kBackdrop;
     auto* rows = container->AddComponent<PeriodicRowsLayout>();

@@ -112,7 +112,8 @@ TEST(IsArabicTest, TheThirtyFourLettersAndNothingElse) {
         return s;
     };
     for (char32_t c : listed)
-        EXPECT_TRUE(FixMyArabic::IsArabicText("x" + utf8(c) + "y")) << std::hex << static_cast<unsigned>(c);
+        EXPECT_TRUE(FixMyArabic::IsArabicText("x" + utf8(c) + "y"))
+            << std::hex << static_cast<unsigned>(c);
     // Waw and yeh with hamza, teh marbuta, a vowel mark, Arabic-Indic digit.
     for (char32_t c : {0x624, 0x626, 0x629, 0x64E, 0x660})
         EXPECT_FALSE(FixMyArabic::IsArabicText(utf8(c))) << std::hex << static_cast<unsigned>(c);

@@ -64,7 +64,8 @@ class TableScreenTest : public ::testing::Test {
 
 TEST_F(TableScreenTest, NineRowsOfEqualCellsFitTheTableArea) {
     const pt::Rect area = RectOf(kRowsPath);
-    EXPECT_EQ(area, (pt::Rect{0, 64, 1280, 606})) << "table area " << Show(area);
+    // Right of the left button column, between the top bar and the banner.
+    EXPECT_EQ(area, (pt::Rect{92, 64, 1188, 606})) << "table area " << Show(area);
 
     const pt::Rect first = RectOf(CellPath(0, 0));
     // Big enough to read a symbol and tap it with a finger.

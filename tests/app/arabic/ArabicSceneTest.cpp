@@ -1,0 +1,54 @@
+// The table scene in Arabic: every text that gets Arabic at run time is shown shaped.
+#include <gtest/gtest.h>
+
+#include "app/atom/AtomChanger.h"
+#include "app/narration/AudioPlayer.h"
+#include "content/scenes/Scenes.h"
+#include "platform/arabic/ArabicShaper.h"
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+
+namespace {
+
+std::string Shaped(const std::string& logical) {
+    pt::ShapeOptions o;
+    o.keepVowelMarks = true;
+    o.arabicIndicDigits = true;
+    return pt::ShapeArabic(logical, o);
+}
+
+TEST(ArabicSceneTest, AtomTextsAndTrackLabelAreShapedAfterEachRebuild) {
+    pt::Log::SetEcho(false);
+    pt::Resources::SetRoot(PTABLE_RESOURCES);
+    pt::Engine engine;
+    engine.device.systemLanguage = "ar";
+    ptable::RegisterScenes(engine);
+    engine.LoadScene(ptable::kTableSceneName);
+    for (int i = 0; i < 3; ++i) engine.Step();
+    auto* atom = engine.ActiveScene()->FindComponent<AtomChanger>();
+    auto* player = engine.ActiveScene()->FindComponent<AudioPlayer>();
+    ASSERT_NE(atom, nullptr);
+    ASSERT_NE(player, nullptr);
+
+    atom->CahnegAtom(25);  // iron
+    engine.Step();
+    struct Case {
+        pt::Text* text;
+        const char* logical;
+    } cases[] = {
+        {atom->AtomName, "حديد"},
+        {atom->AtomType, "الفلزات الانتقالية"},
+        {atom->ProtonsName, "البروتونات"},
+        {player->SoundNameLable, "حديد"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.text, nullptr) << c.logical;
+        EXPECT_EQ(c.text->text, Shaped(c.logical)) << c.text->GetObject().Path();
+        EXPECT_NE(c.text->text, c.logical) << c.text->GetObject().Path() << " left unshaped";
+    }
+    // Symbols and counts are not Arabic and stay as written.
+    EXPECT_EQ(atom->AtomSymbol->text, "Fe");
+    EXPECT_EQ(atom->NumberOnProtons->text, "26");
+}
+
+}  // namespace
