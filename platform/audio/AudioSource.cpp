@@ -48,9 +48,11 @@ void AudioSource::SetTime(float seconds) {
 void AudioSource::Describe(nlohmann::json& out) const {
     AudioClipPtr clip = Clip();
     if (clip) {
-        out["clip"] = {{"name", clip->Name()},
-                       {"loadState", AudioLoadStateName(clip->LoadState())},
-                       {"length", clip->Length()}};
+        nlohmann::json c = nlohmann::json::object();
+        c["name"] = clip->Name();
+        c["loadState"] = AudioLoadStateName(clip->LoadState());
+        c["length"] = clip->Length();
+        out["clip"] = std::move(c);
     } else {
         out["clip"] = nullptr;
     }

@@ -1,0 +1,394 @@
+#include "app/narration/AudioPlayer.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/audio/AudioResources.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+constexpr const char* kTotalSongs = "Total Songes in play List is: ";
+constexpr const char* kStopSound = "Called..........StopSound and playingPosition: ";
+constexpr const char* kPauseSound = "Called..........PauseSound @: ";
+constexpr const char* kContinue = "Called..........continuePlaing from: ";
+constexpr const char* kNoSlider = "Can't accses to the TimeSlider";
+constexpr const char* kNoSoundName = "Cant Set Sound Name";
+constexpr const char* kCantStart = "Can't StartPlaingNewSong.... :(";
+constexpr const char* kWebPath = "Web Sound File Path: ";
+constexpr const char* kAddedHttp = "We add http:// to path";
+constexpr const char* kWebNoError = "Web Sound Has no Error: ";
+constexpr const char* kWebNotFound = "Web Sound File not found: ";
+constexpr const char* kLocalFile = "Local Sound File:";
+constexpr const char* kDownloadReady = "isWatingForDowenload And ready and not play";
+constexpr const char* kTrackFinished = "Curretn Track Finished";
+constexpr const char* kStaleDownload = "Dropped a download of an earlier track: ";
+
+// The shortest text that reads back as the same float ("2.4", "0", "1.0166667").
+std::string FloatText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+void SetShown(pt::Button* button, const char* member, bool shown) {
+    pt::Ref(button, member).GetObject().SetActive(shown);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ hooks
+
+void AudioPlayer::Start() {
+    auidoSource = GetObject().AddComponent<pt::AudioSource>();
+    PlayListPathes.emplace();
+    PlayListNames.emplace();
+    isWatingForDowenload = false;
+    CurrenSoundID = 0;
+    playingPosition = 0;
+    HideLoadingSign();
+    AddListener();
+    if (TestSound) JustTest();
+    TryToHideGui();
+}
+
+void AudioPlayer::Update() {
+    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    if (isWatingForDowenload) {
+        pt::AudioClipPtr clip = source.Clip();
+        if (clip && clip->IsReadyToPlay() && !source.IsPlaying()) {
+            pt::Log::Write(kDownloadReady);
+            PLay();
+            HideLoadingSign();
+            isWatingForDowenload = false;
+        }
+    }
+    if (source.IsPlaying()) {
+        UpdateSliderValue();
+        // Single precision on purpose: a track counts as finished a tenth
+        // early, and for some lengths the sum lands just above a tenth.
+        const float threshold = FloorToTens(pt::Ref(source.Clip().get(), "clip").Length()) + -0.1f;
+        if (FloorToTens(source.Time()) >= threshold) OnCurrentSoundFinish();
+    }
+}
+
+// ------------------------------------------------------------------ playlist
+
+std::vector<std::string>& AudioPlayer::Pathes() {
+    if (!PlayListPathes)
+        throw std::logic_error("the playlist does not exist before the start hook");
+    return *PlayListPathes;
+}
+
+std::vector<std::string>& AudioPlayer::Names() {
+    if (!PlayListNames) throw std::logic_error("the playlist does not exist before the start hook");
+    return *PlayListNames;
+}
+
+void AudioPlayer::AddToPlayList(const std::vector<std::string>& PathesStrArr,
+                                const std::vector<std::string>& NamesStrArr, bool IsAutoPaling) {
+    // Each step but the toggle fails silently: a playlist handed over before
+    // the start hook is simply lost.
+    try {
+        ClearPlayList();
+    } catch (const std::exception&) {
+    }
+    pt::Ref(IsAutoPlay, "IsAutoPlay").SetIsOn(IsAutoPaling);
+    for (const auto& p : PathesStrArr) {
+        try {
+            Pathes().push_back(p);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const auto& n : NamesStrArr) {
+        try {
+            Names().push_back(n);
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        pt::Log::Write(kTotalSongs + std::to_string(Pathes().size()));
+    } catch (const std::exception&) {
+    }
+}
+
+void AudioPlayer::StartPlayList() {
+    StartTask(StartPlaingNewSong());
+}
+
+void AudioPlayer::ClearPlayList() {
+    Stop();
+    Pathes().clear();
+    Names().clear();
+    CurrenSoundID = 0;
+    isWatingForDowenload = false;
+    playingPosition = 0;
+    HideLoadingSign();
+    DropWaitingDownloads();
+}
+
+void AudioPlayer::DropWaitingDownloads() {
+    ++loadTicket_;
+    // Nobody will take its clip any more; free the worker instead of waiting out the time-out.
+    if (www && !www->IsDone()) www->Abort();
+}
+
+void AudioPlayer::JustTest() {
+    CurrenSoundID = 0;
+    AddToPlayList(
+        {"sounds/JustTestSound/Wor001", "sounds/JustTestSound/Lname1",
+         "sounds/JustTestSound/Wor002", "sounds/JustTestSound/Sname1",
+         "sounds/JustTestSound/Wor003", "sounds/JustTestSound/Typ001",
+         "sounds/JustTestSound/Wor004", "sounds/JustTestSound/1", "sounds/JustTestSound/0",
+         "sounds/JustTestSound/1", "sounds/JustTestSound/0", testWebSoundAddress},
+        {"Ha2", "waw", "ya2", "WebSound"}, true);
+    StartTask(StartPlaingNewSong());
+}
+
+// ------------------------------------------------------------------ transport
+
+void AudioPlayer::PLay() {
+    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    if (source.IsPlaying()) return;
+    source.Play();
+    SetShown(PlayBTN, "PlayBTN", false);
+    SetShown(PauseBTN, "PauseBTN", true);
+}
+
+void AudioPlayer::Pause() {
+    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    if (!source.IsPlaying()) return;
+    pt::Log::Write(kPauseSound + FloatText(playingPosition));
+    playingPosition = source.Time();
+    StopingCase();
+}
+
+void AudioPlayer::Stop() {
+    pt::Log::Write(kStopSound + FloatText(playingPosition));
+    playingPosition = 0;
+    pt::Ref(auidoSource, "auidoSource").SetTime(0);
+    UpdateSliderValue();
+    HideLoadingSign();
+    StopingCase();
+}
+
+void AudioPlayer::StopingCase() {
+    pt::Ref(auidoSource, "auidoSource").Stop();
+    SetShown(PlayBTN, "PlayBTN", true);
+    SetShown(PauseBTN, "PauseBTN", false);
+}
+
+void AudioPlayer::continuePlaing() {
+    pt::Ref(auidoSource, "auidoSource").SetTime(playingPosition);
+    PLay();
+    pt::Log::Write(kContinue + FloatText(playingPosition));
+}
+
+void AudioPlayer::Repaly() {
+    Stop();
+    PLay();
+}
+
+void AudioPlayer::nextSound() {
+    if (CurrenSoundID < static_cast<int>(Pathes().size()) - 1) {
+        Stop();
+        ++CurrenSoundID;
+        StartTask(StartPlaingNewSong());
+    }
+}
+
+void AudioPlayer::PrevSound() {
+    if (CurrenSoundID > 0) {
+        Stop();
+        --CurrenSoundID;
+        StartTask(StartPlaingNewSong());
+    }
+}
+
+void AudioPlayer::OnCurrentSoundFinish() {
+    pt::Log::Write(kTrackFinished);
+    if (pt::Ref(IsAutoPlay, "IsAutoPlay").IsOn()) nextSound();
+}
+
+// ------------------------------------------------------------------ slider
+
+void AudioPlayer::setUpSlider() {
+    try {
+        pt::AudioClipPtr clip = pt::Ref(auidoSource, "auidoSource").Clip();
+        pt::Ref(TimeSlider, "TimeSlider").maxValue = pt::Ref(clip.get(), "clip").Length();
+    } catch (const std::exception&) {
+        pt::Log::Write(kNoSlider);
+    }
+    UpdateSliderValue();
+}
+
+void AudioPlayer::UpdateSliderValue() {
+    const float position = pt::Ref(auidoSource, "auidoSource").Time();
+    // Raises the value-changed handler too; while playing it seeks to where the source already is.
+    pt::Ref(TimeSlider, "TimeSlider").SetValue(position);
+    playingPosition = position;
+}
+
+void AudioPlayer::GetValueFronSlider() {
+    const float value = pt::Ref(TimeSlider, "TimeSlider").Value();
+    pt::Ref(auidoSource, "auidoSource").SetTime(value);
+    playingPosition = value;
+}
+
+void AudioPlayer::OnRelease_Slider() {
+    GetValueFronSlider();
+    PLay();
+}
+
+// ------------------------------------------------------------------ controls
+
+void AudioPlayer::AddListener() {
+    pt::Ref(PrevBTN, "PrevBTN").onClick.Add("AudioPlayer.PrevSound", [this] { PrevSound(); });
+    pt::Ref(PlayBTN, "PlayBTN").onClick.Add("AudioPlayer.PLay", [this] { PLay(); });
+    pt::Ref(PauseBTN, "PauseBTN").onClick.Add("AudioPlayer.Pause", [this] { Pause(); });
+    pt::Ref(StopBTN, "StopBTN").onClick.Add("AudioPlayer.Stop", [this] { Stop(); });
+    pt::Ref(ReapetBTN, "ReapetBTN").onClick.Add("AudioPlayer.Repaly", [this] {
+        Stop();
+        PLay();
+    });
+    pt::Ref(NextBTN, "NextBTN").onClick.Add("AudioPlayer.nextSound", [this] { nextSound(); });
+    // The value passed along is ignored: the slider's own value is read.
+    pt::Ref(TimeSlider, "TimeSlider")
+        .onValueChanged.Add("AudioPlayer.OnRelease_Slider", [this](float) {
+            GetValueFronSlider();
+            PLay();
+        });
+}
+
+void AudioPlayer::TryToHideGui() {
+    pt::Ref(ContorllerCopntainer, "ContorllerCopntainer").SetActive(ShowGuiBoutton);
+    if (TitlePanel) TitlePanel->SetActive(ShowGuiBoutton);
+}
+
+void AudioPlayer::ShowLoadingSign() {
+    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(true);
+}
+
+void AudioPlayer::HideLoadingSign() {
+    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(false);
+}
+
+void AudioPlayer::setSoundLabe() {
+    try {
+        pt::Ref(SoundNameLable, "SoundNameLable").text =
+            Names().at(static_cast<size_t>(CurrenSoundID));
+    } catch (const std::exception&) {
+        pt::Log::Write(kNoSoundName);
+    }
+}
+
+// ------------------------------------------------------------------ loading
+
+bool AudioPlayer::IfStringIsURL(const std::string& str) {
+    for (const char* mark : {"https://", "http://", "www.", ".com", ".net"})
+        if (str.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+std::string AudioPlayer::addHttpIfNotFound(const std::string& str) {
+    if (str.find("http://") == std::string::npos && str.find("https://") == std::string::npos)
+        return "http://" + str;
+    return str;
+}
+
+float AudioPlayer::FloorToTens(float value) {
+    return std::floor(value * 10.0f) / 10.0f;
+}
+
+pt::Task AudioPlayer::StartPlaingNewSong() {
+    // A new load makes any task still waiting for a download stale.
+    DropWaitingDownloads();
+    const std::uint64_t ticket = loadTicket_;
+    try {
+        const int last = static_cast<int>(Pathes().size()) - 1;
+        pt::Ref(NextBTN, "NextBTN").interactable = CurrenSoundID != last;
+        pt::Ref(PrevBTN, "PrevBTN").interactable = CurrenSoundID != 0;
+    } catch (const std::exception&) {
+        pt::Log::Write(kCantStart);
+        co_return;
+    }
+    if (CurrenSoundID < 0 || CurrenSoundID >= static_cast<int>(Pathes().size())) co_return;
+    std::string entry = Pathes()[static_cast<size_t>(CurrenSoundID)];
+
+    if (IfStringIsURL(entry)) {
+        pt::Log::Write(kWebPath + entry);
+        if (AddHttpToWebPath) {
+            entry = addHttpIfNotFound(entry);
+            Pathes()[static_cast<size_t>(CurrenSoundID)] = entry;
+            pt::Log::Write(kAddedHttp);
+        }
+        www = pt::WebRequest::Get(entry);
+        // A named awaiter: GCC 12 destroys a temporary with a non-trivial
+        // destructor inside a co_await operand twice (here a captured pointer).
+        pt::WaitUntil downloaded([request = www] { return request->IsDone(); });
+        co_await downloaded;
+        if (ticket != loadTicket_) {
+            // The track changed or the playlist was cleared meanwhile.
+            pt::Log::Write(kStaleDownload + entry);
+            co_return;
+        }
+        const std::string error = www->Error();
+        pt::Log::Write(error.empty() ? kWebNoError + error : kWebNotFound + error);
+        pt::Ref(auidoSource, "auidoSource").SetClip(pt::AudioClipFromDownload(*www));
+        isWatingForDowenload = true;
+        ShowLoadingSign();
+        setUpSlider();
+        setSoundLabe();
+    } else {
+        pt::Log::Write(kLocalFile);
+        // A resource of another kind throws here, before the source's clip changes.
+        CurrentAudioclip = pt::LoadAudioClip(entry);
+        pt::Ref(auidoSource, "auidoSource").SetClip(CurrentAudioclip);
+        isWatingForDowenload = false;
+        PLay();
+        setUpSlider();
+        setSoundLabe();
+    }
+}
+
+// ------------------------------------------------------------------ dump
+
+void AudioPlayer::Describe(nlohmann::json& out) const {
+    out["ContorllerCopntainer"] = pt::RefJson(ContorllerCopntainer);
+    out["TitlePanel"] = pt::RefJson(TitlePanel);
+    out["PrevBTN"] = pt::RefJson(PrevBTN);
+    out["PlayBTN"] = pt::RefJson(PlayBTN);
+    out["PauseBTN"] = pt::RefJson(PauseBTN);
+    out["StopBTN"] = pt::RefJson(StopBTN);
+    out["ReapetBTN"] = pt::RefJson(ReapetBTN);
+    out["NextBTN"] = pt::RefJson(NextBTN);
+    out["TimeSlider"] = pt::RefJson(TimeSlider);
+    out["LoadingSign"] = pt::RefJson(LoadingSign);
+    out["IsAutoPlay"] = pt::RefJson(IsAutoPlay);
+    out["SoundNameLable"] = pt::RefJson(SoundNameLable);
+    out["ShowGuiBoutton"] = ShowGuiBoutton;
+    out["TestSound"] = TestSound;
+    out["AddHttpToWebPath"] = AddHttpToWebPath;
+    out["testWebSoundAddress"] = testWebSoundAddress;
+    out["auidoSource"] = pt::RefJson(auidoSource);
+    out["CurrentAudioclip"] =
+        CurrentAudioclip ? nlohmann::json(CurrentAudioclip->Name()) : nlohmann::json(nullptr);
+    out["PlayListPathes"] =
+        PlayListPathes ? nlohmann::json(*PlayListPathes) : nlohmann::json(nullptr);
+    out["PlayListNames"] = PlayListNames ? nlohmann::json(*PlayListNames) : nlohmann::json(nullptr);
+    out["CurrenSoundID"] = CurrenSoundID;
+    if (www) {
+        nlohmann::json download = nlohmann::json::object();
+        download["url"] = www->Url();
+        download["isDone"] = www->IsDone();
+        download["error"] = www->Error();
+        out["www"] = std::move(download);
+    } else {
+        out["www"] = nullptr;
+    }
+    out["isWatingForDowenload"] = isWatingForDowenload;
+    out["playingPosition"] = playingPosition;
+}
