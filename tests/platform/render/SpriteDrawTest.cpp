@@ -1,0 +1,103 @@
+// Every kind of sprite reaches the screen: PNG files, pixels made in code,
+// text on a rounded plate, and the plain colour of a Solid one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/render/Backends.h"
+#include "tests/platform/render/WidgetScene.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpriteDraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        Resources::SetRoot(PTABLE_RESOURCES);
+        dir = fs::temp_directory_path() / "ptable-sprite-test";
+        fs::create_directories(dir);
+    }
+    // Draws one frame of what `build` adds under a canvas and reads it back.
+    PixelImage Draw(const std::function<void(Object*)>& build, const std::string& name) {
+        Engine engine;
+        engine.RegisterScene("S", [&](Scene& s) {
+            s.CreateObject("Main Camera")->AddComponent<Camera>()->background = Color::Black();
+            Object* canvas = s.CreateObject("UICanvas");
+            canvas->AddComponent<Canvas>()->referenceResolution = {400, 200};  // units are pixels
+            build(canvas);
+        });
+        auto backend = CreateHeadlessBackend({400, 200});
+        EXPECT_NE(backend, nullptr);
+        PixelImage img;
+        if (!backend) return img;
+        engine.SetBackend(backend.get());
+        engine.LoadScene("S");
+        engine.Step();
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(backend->SavePng(path));
+        std::string error;
+        EXPECT_TRUE(LoadPng(path, img, error)) << error;
+        return img;
+    }
+    fs::path dir;
+};
+
+TEST_F(SpriteDraw, FilePixelsTextAndSolidSpritesDraw) {
+    // A PNG made by drawing a green square, then shown as a File sprite.
+    PixelImage source = Draw(
+        [](Object* c) {
+            testing::Block(c, "Green", 0, 0, Color{0, 1, 0, 1}, 400);
+        },
+        "green.png");
+    ASSERT_EQ(source.At(10, 10).g, 255);
+    std::string file = (dir / "green.png").string();
+
+    PixelImage img = Draw(
+        [&](Object* c) {
+            testing::Block(c, "FromFile", 0, 0, Color::White(), 100)->sprite =
+                Sprite::FromFile("Green", file);
+            // Two pixels, red then blue, stretched over 100 x 100.
+            testing::Block(c, "FromPixels", 100, 0, Color::White(), 100)->sprite =
+                Sprite::FromPixels("RedBlue", 2, 1, {0xFF0000FFu, 0x0000FFFFu});
+            testing::Block(c, "Plate", 200, 0, Color::White(), 100)->sprite =
+                Sprite::FromText("Go", "", Color::White(), Color{1, 0.5f, 0, 1}, 100, 100, 0.25f);
+            testing::Block(c, "Solid", 300, 0, Color{0, 0, 1, 1}, 100)->sprite =
+                Sprite::Solid("Plain");
+            testing::Block(c, "Missing", 0, 100, Color::White(), 100)->sprite =
+                Sprite::FromFile("Missing", "images/no-such-picture");
+        },
+        "kinds.png");
+    struct Case {
+        const char* what;
+        int x, y, r, g, b;
+        int tolerance;
+    } cases[] = {
+        {"PNG file", 50, 50, 0, 255, 0, 0},
+        {"left pixel of the pair", 105, 50, 255, 0, 0, 2},
+        {"right pixel of the pair", 195, 50, 0, 0, 255, 2},
+        {"middle of the text plate", 250, 50, 255, 128, 0, 20},
+        {"rounded plate corner stays clear", 201, 1, 0, 0, 0, 0},
+        {"Solid sprite takes the image colour", 350, 50, 0, 0, 255, 0},
+        {"a picture that cannot load draws nothing", 50, 150, 0, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        auto p = img.At(k.x, k.y);
+        EXPECT_TRUE(std::abs(p.r - k.r) <= k.tolerance && std::abs(p.g - k.g) <= k.tolerance &&
+                    std::abs(p.b - k.b) <= k.tolerance)
+            << k.what << ": expected rgb(" << k.r << ", " << k.g << ", " << k.b << "), got rgb("
+            << p.r << ", " << p.g << ", " << p.b << ")";
+    }
+    int reports = 0;
+    for (auto& l : Log::Lines()) reports += l.find("cannot load image") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "a missing picture is reported once, not every frame: "
+                          << ::testing::PrintToString(Log::Lines());
+}
+
+}  // namespace
+}  // namespace pt
