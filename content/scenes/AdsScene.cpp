@@ -3,9 +3,9 @@
 // the table's interlude shows, and the bindings that keep an interstitial
 // ready for that interlude.
 //
-// Status and meter sit in the bottom-left corner, left of the player and
-// above the banner strip: in the atom view nothing else is there, and in the
-// table view that corner holds the empty cells before the two series rows.
+// Status and meter sit in the bottom-left corner, under the button column,
+// left of the player and the table and above the banner strip, where nothing
+// else is drawn in either view.
 #include <nlohmann/json.hpp>
 
 #include "app/ads/GoogleAdMobController.h"
