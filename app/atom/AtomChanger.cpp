@@ -5,19 +5,11 @@
 #include <string>
 
 #include "app/atom/ElementTables.h"
+#include "app/narration/AudioPlayer.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-
-// The player is another folder's component; its path goes into the dump only
-// once its declaration is there to convert the reference.
-#if __has_include("app/narration/AudioPlayer.h")
-#include "app/narration/AudioPlayer.h"
-#define PTABLE_HAS_AUDIO_PLAYER 1
-#else
-#define PTABLE_HAS_AUDIO_PLAYER 0
-#endif
 
 namespace {
 
@@ -169,9 +161,5 @@ void AtomChanger::Describe(nlohmann::json& out) const {
     out["NumberOnElectrons"] = pt::RefJson(NumberOnElectrons);
     out["Shell_TextUIObject"] = pt::RefListJson(Shell_TextUIObject);
     out["startPtableApp"] = pt::RefJson(startPtableApp);
-#if PTABLE_HAS_AUDIO_PLAYER
     out["MAudioPlayer"] = pt::RefJson(MAudioPlayer);
-#else
-    out["MAudioPlayer"] = MAudioPlayer ? nlohmann::json("set") : nlohmann::json(nullptr);
-#endif
 }

@@ -630,6 +630,18 @@ TEST_F(AtomViewFixture, ALanguageIndexOutsideTheTablesIsCaughtByTheGuard) {
     EXPECT_TRUE(ShowsShells(scene, {2, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(AtomViewFixture, ANarrationFailureReachesTheCallerAndTheModelStaysAsItWas) {
+    // No player in this scene: handing over the playlist fails, outside the guard.
+    changer->Start();
+    ASSERT_EQ(changer->AtomName->text, "Helium");
+    EXPECT_THROW(changer->CahnegAtom(25), pt::MissingObject);
+    EXPECT_EQ(changer->CurrentAtomID, 25);
+    EXPECT_TRUE(ShowsShells(scene, {2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(changer->AtomName->text, "Helium");
+    EXPECT_EQ(changer->NumberOFElectrons->text, "2");
+    EXPECT_FALSE(pt::Log::Contains(kGuardLine));
+}
+
 TEST_F(AtomViewFixture, DescribeNamesTheStateAndTheReferencesByPath) {
     changer->CurrentAtomID = 25;
     changer->Start();
@@ -643,6 +655,7 @@ TEST_F(AtomViewFixture, DescribeNamesTheStateAndTheReferencesByPath) {
     EXPECT_EQ(out["soundFolderName"], "sounds");
     EXPECT_EQ(out["Robot_Sound"], true);
     EXPECT_EQ(out["startPtableApp"], "LanguageFixture");
+    EXPECT_EQ(out["MAudioPlayer"], nullptr);
     EXPECT_EQ(out["AtomName"], changer->AtomName->GetObject().Path());
     ASSERT_EQ(out["Shell_TextUIObject"].size(), 7u);
     EXPECT_EQ(out["Shell_TextUIObject"][0], changer->Shell_TextUIObject[0]->GetObject().Path());
