@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads/GoogleAdMobController.h"
+#include "app/shell/HideAfterSeconds.h"
 #include "app/table/PTable.h"
 #include "content/scenes/TableScene.h"
 #include "platform/ads/AdNetwork.h"
@@ -32,6 +33,8 @@ constexpr float kSmallText = 12;
 constexpr Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 
 constexpr Vec2 kWarningSize{620, 120};
+// Long enough to read, and past the second after which the advert is asked for.
+constexpr float kWarningSeconds = 2.5f;
 constexpr Color kWarningPlate{0.07f, 0.09f, 0.17f, 0.96f};
 constexpr Color kWarningAccent{0.98f, 0.80f, 0.18f, 1};
 constexpr const char* kWarningTitle = "Advert";
@@ -85,6 +88,9 @@ pt::Object* BuildWarning(pt::Object* overlay) {
     brt->Stretch();
     brt->anchorMax = {1, 0.55f};
     FilledText(body, "Text", kWarningText, 20, false, Color::White());
+    // Where no advert follows (none loaded, or a desktop without adverts) the
+    // notice must not stay over the table: it goes by itself after a while.
+    warning->AddComponent<HideAfterSeconds>()->seconds = kWarningSeconds;
     warning->SetActive(false);
     return warning;
 }
