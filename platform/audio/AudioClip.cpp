@@ -89,6 +89,11 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
 std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
                                                          std::shared_ptr<const std::string> bytes) {
     auto clip = std::make_shared<AudioClip>(std::move(name));
+    // The slider needs the length as soon as the clip is set, before decoding ends.
+    double seconds = 0;
+    std::string probeError;
+    if (bytes && ProbeAudioBytes(*bytes, seconds, probeError))
+        clip->expectedLength_ = static_cast<float>(seconds);
     DecodeWorker::Get().Push([clip, bytes = std::move(bytes)] {
         AudioData data;
         std::string error;
@@ -132,7 +137,7 @@ void AudioClip::Fail(std::string error) {
 }
 
 float AudioClip::Length() const {
-    if (!IsReadyToPlay()) return 0;
+    if (!IsReadyToPlay()) return LoadState() == AudioLoadState::Loading ? expectedLength_ : 0;
     return static_cast<float>(static_cast<double>(data_.Frames()) / data_.sampleRate);
 }
 

@@ -40,6 +40,7 @@ class AudioClip {
                                                std::string& error);
     // Loading at once; a worker thread decodes `bytes` and the clip turns
     // Loaded or Failed. The caller keeps nothing alive: the worker holds both.
+    // Only the header is read here, so the length is known while loading.
     static std::shared_ptr<AudioClip> DecodeInBackground(std::string name,
                                                          std::shared_ptr<const std::string> bytes);
     // A clip that will never play (a download that brought nothing).
@@ -48,7 +49,7 @@ class AudioClip {
     const std::string& Name() const { return name_; }
     AudioLoadState LoadState() const { return state_.load(std::memory_order_acquire); }
     bool IsReadyToPlay() const { return LoadState() == AudioLoadState::Loaded; }
-    // Seconds; 0 until loaded.
+    // Seconds; while loading, what the header promised (0 when unknown).
     float Length() const;
     int Channels() const;
     int SampleRate() const;
@@ -68,7 +69,8 @@ class AudioClip {
   private:
     std::string name_;
     std::atomic<AudioLoadState> state_{AudioLoadState::Loading};
-    AudioData data_;  // written once, before state_ turns Loaded
+    float expectedLength_ = 0;  // set before the clip is shared
+    AudioData data_;            // written once, before state_ turns Loaded
     mutable std::mutex mutex_;
     mutable std::condition_variable settled_;
     std::string error_;

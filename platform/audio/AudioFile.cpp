@@ -115,6 +115,29 @@ bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error
     return ok;
 }
 
+bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error) {
+    if (bytes.empty()) {
+        error = "no data to decode";
+        return false;
+    }
+    MemoryFile mem{bytes.data(), static_cast<sf_count_t>(bytes.size())};
+    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return false;
+    }
+    seconds = info.samplerate > 0 && info.frames > 0
+                  ? static_cast<double>(info.frames) / info.samplerate
+                  : 0.0;
+    if (int rc = sf_close(file); rc != 0) {
+        error = sf_error_number(rc);
+        return false;
+    }
+    return true;
+}
+
 struct AudioFileWriter::Impl {
     SNDFILE* file = nullptr;
     int channels = 0;

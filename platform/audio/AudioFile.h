@@ -14,6 +14,9 @@ namespace pt {
 // with `error` set, when the data is not a sound it can read.
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error);
 bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error);
+// Reads only the header of a sound in memory: its length in seconds (for
+// MP3 an estimate). False when the bytes are not a sound.
+bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error);
 
 enum class AudioFileFormat { Wav16, OggVorbis, Mp3 };
 

@@ -391,6 +391,11 @@ TEST_F(WebPlayerTest, AWebEntryGetsItsSchemeIsDownloadedAndPlaysOnceDecoded) {
     EXPECT_TRUE(pt::Log::Contains("isWatingForDowenload And ready and not play"));
     EXPECT_EQ(ClipName(), "http://" + entry);
     EXPECT_FLOAT_EQ(source->Clip()->Length(), 2.5f);
+    EXPECT_FLOAT_EQ(player->TimeSlider->maxValue, 2.5f) << "the slider spans the downloaded clip";
+    const float started = source->Time();
+    Frames(30);
+    EXPECT_FLOAT_EQ(source->Time(), started + 0.5f) << "the downloaded clip plays on";
+    EXPECT_FLOAT_EQ(player->TimeSlider->Value(), source->Time()) << "the slider follows it";
     EXPECT_EQ(player->SoundNameLable->text, "Web");
     EXPECT_FALSE(SignShown());
     EXPECT_FALSE(State()["isWatingForDowenload"].get<bool>());

@@ -79,6 +79,10 @@ TEST_P(AudioFormats, DecodeToTheirLengthFromFileAndFromMemory) {
     AudioData fromMemory;
     ASSERT_TRUE(DecodeAudioBytes(ReadBytes(file), fromMemory, error)) << error;
     EXPECT_EQ(fromMemory.Frames(), clip->Frames()) << "memory and file decoding differ";
+
+    double probed = 0;
+    ASSERT_TRUE(ProbeAudioBytes(ReadBytes(file), probed, error)) << error;
+    EXPECT_NEAR(probed, 2.5, c.tolerance) << c.name << ": the header's length";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioFormats,
