@@ -21,7 +21,7 @@ function(pt_test_dir dir)
   endif()
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs})
-  target_link_libraries(${tname} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${tname} PRIVATE ${ARGN} pt_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${tname} PRIVATE
     PTABLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
     PTABLE_RESOURCES="${CMAKE_BINARY_DIR}/resources"

@@ -2,6 +2,7 @@
 // step), on clips of known lengths in a temporary resource folder. The mixer
 // runs on game time, so a frame is exactly 1/60 s of sound.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -32,7 +33,7 @@ constexpr const char* kLocal = "Local Sound File:";
 class PlayerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        root = fs::path(::testing::TempDir()) / "pt_player_clips";
+        root = fs::path(::testing::TempDir()) / ("pt_player_clips_" + std::to_string(::getpid()));
         fs::remove_all(root);
         WriteClip(root / "t/a.wav", 2.5);
         WriteClip(root / "t/b.wav", 3.25);
@@ -40,6 +41,7 @@ class PlayerTest : public ::testing::Test {
         WriteClip(root / "t/ten.ogg", 10.0, pt::AudioFileFormat::OggVorbis);
         std::ofstream(root / "t/picture.png") << "\x89PNG not a sound";
     }
+    static void TearDownTestSuite() { fs::remove_all(root); }
 
     void SetUp() override {
         pt::Log::SetEcho(false);

@@ -2,6 +2,7 @@
 // the playlist, the player receives and starts it. Playlists are read back
 // from the player's state in the scene dump, as an outside check would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -300,7 +301,8 @@ TEST_F(NarrationTest, EveryNarrationOfEveryElementLoadsItsClips) {
 // another, each cut at the end-of-track test, the last one to its end.
 TEST_F(NarrationTest, ANarrationRecordedThroughTheMixerLastsAsLongAsItsClips) {
     Start("ar");
-    const std::string file = ::testing::TempDir() + "narration_hydrogen_ar.wav";
+    const std::string file =
+        ::testing::TempDir() + "narration_hydrogen_ar_" + std::to_string(::getpid()) + ".wav";
     std::string error;
     ASSERT_TRUE(pt::AudioMixer::Main().StartRecording(file, error)) << error;
     Paths list = Narrate(kHydrogen);

@@ -1,6 +1,7 @@
 // Clips, decoding, the mixer and audio sources. Headless runs advance the
 // mixer by game time, so positions here are exact sample counts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -40,7 +41,8 @@ AudioData Tone(double seconds, int rate, int channels = 1, float amplitude = 0.2
 }
 
 fs::path TempFolder(const std::string& name) {
-    fs::path p = fs::path(::testing::TempDir()) / ("pt_audio_" + name);
+    fs::path p =
+        fs::path(::testing::TempDir()) / ("pt_audio_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

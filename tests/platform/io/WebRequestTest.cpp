@@ -1,6 +1,7 @@
 // Web downloads against a server of our own on 127.0.0.1, and the audio
 // clips made from what they bring.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -31,7 +32,7 @@ std::string WavBytes(double seconds) {
     d.channels = 1;
     d.sampleRate = 8000;
     d.samples.assign(static_cast<size_t>(seconds * 8000), 0.1f);
-    std::string path = ::testing::TempDir() + "/pt_web_tone.wav";
+    std::string path = ::testing::TempDir() + "/pt_web_tone_" + std::to_string(::getpid()) + ".wav";
     std::string error;
     if (!WriteAudioFile(path, AudioFileFormat::Wav16, d, error)) return {};
     std::ifstream in(path, std::ios::binary);
