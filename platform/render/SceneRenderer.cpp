@@ -482,6 +482,10 @@ struct SceneRenderer::Impl {
                 DrawPicture(raw->texture, rect, raw->color, false, 0);
             } else if (auto* t = dynamic_cast<const Text*>(g)) {
                 int px = static_cast<int>(std::lround(t->fontSize * scale));
+                if (t->bestFit)
+                    px = text.FitSize(t->text, px,
+                                      static_cast<int>(std::lround(t->minFontSize * scale)),
+                                      t->bold, t->wrap, rect);
                 last.uiItems +=
                     text.DrawBlock(t->text, px, t->bold, t->wrap, t->color, rect, t->alignment);
             }

@@ -101,4 +101,18 @@ std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wra
     return out;
 }
 
+int FitPixelSize(std::string_view text, int largest, int smallest, float width, float height,
+                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip) {
+    if (text.empty()) return largest;
+    smallest = std::max(1, std::min(smallest, largest));
+    for (int px = largest; px > smallest; --px) {
+        auto lines =
+            BreakLines(text, width, wrap, [&](std::string_view s) { return measure(s, px); });
+        bool fits = lineSkip(px) * static_cast<float>(lines.size()) <= height;
+        for (const TextLine& l : lines) fits = fits && l.width <= width;
+        if (fits) return px;
+    }
+    return smallest;
+}
+
 }  // namespace pt

@@ -28,4 +28,14 @@ bool StartsRightToLeft(std::string_view text);
 std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
                                  const MeasureText& measure);
 
+// Width of a line at a pixel size, and the distance between two lines' tops.
+using MeasureTextAt = std::function<float(std::string_view, int px)>;
+using LineSkipAt = std::function<float(int px)>;
+
+// The largest pixel size from `largest` down to `smallest` at which `text`
+// fits a box `width` x `height`: every line no wider than the box and all of
+// them no taller (lines broken as BreakLines does). `smallest` when none fits.
+int FitPixelSize(std::string_view text, int largest, int smallest, float width, float height,
+                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip);
+
 }  // namespace pt

@@ -56,6 +56,7 @@ struct TextPainter::Impl {
     LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes,
                                    [](TextTexture& t) { SDL_DestroyTexture(t.texture); }};
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
+    LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {
@@ -66,6 +67,7 @@ struct TextPainter::Impl {
     }
     ~Impl() {
         layouts.Clear();
+        fittedSizes.Clear();
         textures.Clear();
         fonts.Clear();
         if (ttfReady) TTF_Quit();
@@ -162,6 +164,22 @@ const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, 
 int TextPainter::LineSkip(int px, bool bold) {
     TTF_Font* f = impl_->Font(px, bold);
     return f ? TTF_FontLineSkip(f) : px;
+}
+
+int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
+                         const Rect& rect) {
+    if (text.empty() || largest <= smallest || !impl_->Font(largest, bold)) return largest;
+    // Whole pixels of the box: a box that moves by a fraction keeps its size.
+    const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
+    std::string key = SizeKey(largest, bold) + "|" + std::to_string(smallest) + "|" +
+                      std::to_string(w) + "x" + std::to_string(h) + (wrap ? "w|" : "|") +
+                      std::string(text);
+    if (int* px = impl_->fittedSizes.Get(key)) return *px;
+    int px = FitPixelSize(
+        text, largest, smallest, static_cast<float>(w), static_cast<float>(h), wrap,
+        [&](std::string_view s, int size) { return impl_->Measure(s, size, bold); },
+        [&](int size) { return static_cast<float>(LineSkip(size, bold)); });
+    return impl_->fittedSizes.Put(key, px, 1);
 }
 
 int TextPainter::DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,

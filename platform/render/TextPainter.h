@@ -30,6 +30,9 @@ class TextPainter {
     const std::vector<TextLine>& Layout(std::string_view text, int px, bool bold, float maxWidth,
                                         bool wrap);
     int LineSkip(int px, bool bold);
+    // The pixel size for a best-fit text: FitPixelSize with this font.
+    int FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
+                const Rect& rect);
 
     // Draws `text` inside `rect` with the alignment; returns the lines drawn.
     int DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,

@@ -4,6 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/Widgets.h"
 
 namespace pt {
@@ -49,6 +50,15 @@ Rect OwnRect(const Object& child, const Rect& parent, float s) {
     return parent;
 }
 
+// The controllers of `o` set its placement for this pass.
+void RunPlaceSelf(Object& o, const LayoutContext& context) {
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt) return;
+    for (auto& c : o.Components())
+        if (auto* lc = dynamic_cast<LayoutController*>(c.get()); lc && lc->enabled)
+            lc->PlaceSelf(*rt, context);
+}
+
 // Rectangles of the shown children of a layout group, in child order.
 void ArrangeGroup(const LayoutGroup& g, const std::vector<Object*>& kids, const Rect& r, float s,
                   std::vector<Rect>& out) {
@@ -78,7 +88,7 @@ void ArrangeGroup(const LayoutGroup& g, const std::vector<Object*>& kids, const 
     }
 }
 
-void LayoutObject(Object& o, const Rect& rect, float s);
+void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen);
 
 // A slider's Fill runs from its left edge to the value; its Handle is centred
 // on the value. Both keep the height their own anchors give them.
@@ -92,9 +102,11 @@ void PlaceSliderPart(const Slider& slider, const Object& child, const Rect& slid
     }
 }
 
-void LayoutChildren(Object& o, const Rect& rect, float s) {
+void LayoutChildren(Object& o, const Rect& rect, float s, const Rect& screen) {
     const auto& children = o.Children();
     if (children.empty()) return;
+    const LayoutContext context{rect, screen, s};
+    for (auto& c : children) RunPlaceSelf(*c, context);
     auto* group = Enabled<LayoutGroup>(o);
     auto* slider = Enabled<Slider>(o);
     std::vector<Object*> shown;
@@ -108,16 +120,20 @@ void LayoutChildren(Object& o, const Rect& rect, float s) {
     for (auto& c : children) {
         Rect r = (group && c->ActiveSelf()) ? arranged[next++] : OwnRect(*c, rect, s);
         if (slider) PlaceSliderPart(*slider, *c, rect, r);
-        LayoutObject(*c, r, s);
+        LayoutObject(*c, r, s, screen);
     }
 }
 
-void LayoutObject(Object& o, const Rect& rect, float s) {
+void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen) {
     if (auto* rt = o.GetComponent<RectTransform>()) {
         rt->screenRect = rect;
         rt->scale = s;
     }
-    LayoutChildren(o, rect, s);
+    const LayoutContext context{rect, screen, s};
+    for (auto& c : o.Components())
+        if (auto* lc = dynamic_cast<LayoutController*>(c.get()); lc && lc->enabled)
+            lc->PlaceChildren(o, rect, context);
+    LayoutChildren(o, rect, s, screen);
 }
 
 Object* HitInside(Object& o, Vec2 point) {
@@ -151,7 +167,7 @@ void LayoutInterface(Scene& scene, Vec2 screenSize) {
         // A screen-space canvas covers the window whatever its own anchors say.
         canvas->scale = CanvasScale(*canvas, screenSize);
         canvas->screenRect = {0, 0, screenSize.x, screenSize.y};
-        LayoutObject(*root, canvas->screenRect, canvas->scale);
+        LayoutObject(*root, canvas->screenRect, canvas->scale, canvas->screenRect);
     }
 }
 

@@ -96,6 +96,7 @@ void Text::Describe(nlohmann::json& out) const {
     out["alignment"] = TextAnchorName(alignment);
     out["color"] = ColorJson(color);
     out["fontSize"] = fontSize;
+    if (bestFit) out["minFontSize"] = minFontSize;
 }
 
 void Image::Describe(nlohmann::json& out) const {

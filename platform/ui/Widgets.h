@@ -55,6 +55,11 @@ class Text : public Graphic {
     bool bold = false;
     bool wrap = true;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Drawn at the largest size from fontSize down to minFontSize at which
+    // the text fits its rectangle (broken into lines when `wrap`), so a
+    // label stays inside a box whose size depends on the screen.
+    bool bestFit = false;
+    float minFontSize = 10;
     Text() { raycastTarget = false; }
     void Describe(nlohmann::json& out) const override;
 };

@@ -1,7 +1,9 @@
-// The grid on a 1280 x 720 screen: where the cells land, and a tap that
-// reaches a cell through the pointer path as a person's would.
+// The grid on a 1280 x 720 screen and on an upright phone: where the cells
+// land, that their labels read, and a tap that reaches a cell through the
+// pointer path as a person's would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,13 +33,14 @@ std::string Show(const pt::Rect& r) {
 
 class TableScreenTest : public ::testing::Test {
   protected:
+    virtual pt::Vec2 Screen() const { return kScreen; }
     void SetUp() override {
         pt::Log::SetEcho(false);
         pt::Log::Clear();
         pt::Resources::SetRoot(PTABLE_RESOURCES);
         ptable::RegisterScenes(engine);
         engine.device.systemLanguage = "en";
-        input.screenSize = kScreen;
+        input.screenSize = Screen();
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kTableSceneName);
         engine.Step();
@@ -134,6 +137,79 @@ TEST_F(TableScreenTest, PointerTapOnAnEmptyPositionDoesNothing) {
     EXPECT_TRUE(engine.ActiveScene()->Get(kRowsPath).ActiveSelf());
     for (const auto& l : pt::Log::Lines())
         EXPECT_EQ(l.rfind("Will open Atom with ID: ", 0), std::string::npos) << l;
+}
+
+// Contrast ratio as the usual accessibility rules define it (4.5 for body text).
+float Contrast(pt::Color a, pt::Color b) {
+    auto lum = [](pt::Color c) {
+        auto lin = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(TableScreenTest, EveryLabelReadsOnTheColourOfItsCell) {
+    int checked = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 18; ++c) {
+            pt::Object& cell = engine.ActiveScene()->Get(CellPath(r, c));
+            const pt::Color plate = cell.Require<pt::Image>().color;
+            if (plate.a == 0) continue;  // an empty position
+            for (const char* label : {"Name", "Number"}) {
+                const pt::Color ink = cell.Get(label).Require<pt::Text>().color;
+                EXPECT_GE(Contrast(ink, plate), 4.5f) << CellPath(r, c) << "/" << label;
+                ++checked;
+            }
+        }
+    EXPECT_EQ(checked, 2 * 120) << "118 elements and the two series placeholders";
+}
+
+class UprightTableScreenTest : public TableScreenTest {
+  protected:
+    pt::Vec2 Screen() const override { return {720, 1280}; }
+};
+
+TEST_F(UprightTableScreenTest, CellsKeepAFingersHeightAndTheirLabelsAShareOfTheirSize) {
+    const pt::Rect area = RectOf(kRowsPath);
+    EXPECT_EQ(area, (pt::Rect{92, 64, 628, 1166})) << "table area " << Show(area);
+    const pt::Rect first = RectOf(CellPath(0, 0)), last = RectOf(CellPath(8, 17));
+    // Narrow, so taller than wide, but not stretched into slivers.
+    EXPECT_GE(first.h, first.w) << Show(first);
+    EXPECT_LE(first.h, 1.6f * first.w + 0.01f) << Show(first);
+    EXPECT_GE(first.h, 44.0f) << Show(first);
+    // Centred in the area.
+    EXPECT_NEAR(first.y - area.y, area.y + area.h - (last.y + last.h), 1.0f);
+    float symbolSize = -1;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 18; ++c) {
+            SCOPED_TRACE(CellPath(r, c));
+            const pt::Rect cell = RectOf(CellPath(r, c));
+            EXPECT_NEAR(cell.w, first.w, 0.5f);
+            EXPECT_NEAR(cell.h, first.h, 0.5f);
+            EXPECT_GE(cell.x, area.x);
+            EXPECT_LE(cell.x + cell.w, area.x + area.w + 0.01f) << Show(cell);
+            pt::Object& o = engine.ActiveScene()->Get(CellPath(r, c));
+            const auto& symbol = o.Get("Name").Require<pt::Text>();
+            const auto& number = o.Get("Number").Require<pt::Text>();
+            // One size for every symbol, small enough for "Mo" in the cell;
+            // both labels shrink further where a text is wider still.
+            if (symbolSize < 0) symbolSize = symbol.fontSize;
+            EXPECT_EQ(symbol.fontSize, symbolSize);
+            EXPECT_LE(symbol.fontSize, 0.6f * cell.w);
+            EXPECT_TRUE(symbol.bestFit);
+            EXPECT_TRUE(number.bestFit);
+        }
+    EXPECT_GE(symbolSize, 14.0f) << "symbols too small to read";
+}
+
+TEST_F(UprightTableScreenTest, PointerTapOnIronOpensIron) {
+    auto* atoms = engine.ActiveScene()->FindComponent<AtomChanger>();
+    ASSERT_NE(atoms, nullptr);
+    Tap(RectOf(CellPath(3, 7)).Center());
+    EXPECT_EQ(atoms->CurrentAtomID, 25);
 }
 
 }  // namespace

@@ -78,5 +78,36 @@ TEST(StartsRightToLeft, FirstLetterWithADirectionDecides) {
     for (const auto& c : cases) EXPECT_EQ(StartsRightToLeft(c.text), c.rtl) << c.text;
 }
 
+TEST(FitPixelSize, LargestSizeThatFitsTheBox) {
+    // Made-up font: each byte is half the pixel size wide, lines are 1.25 sizes apart.
+    auto measure = [](std::string_view s, int px) {
+        return static_cast<float>(s.size()) * static_cast<float>(px) * 0.5f;
+    };
+    auto skip = [](int px) { return static_cast<float>(px) * 1.25f; };
+    struct Case {
+        const char* what;
+        const char* text;
+        int largest, smallest;
+        float width, height;
+        bool wrap;
+        int expected;
+    } cases[] = {
+        {"fits at the largest size", "He", 26, 9, 60, 40, false, 26},
+        {"narrower box: the width decides", "He", 26, 9, 17, 40, false, 17},
+        {"lower box: the height decides", "He", 26, 9, 60, 20, false, 16},
+        {"never below the smallest", "89-103", 13, 6, 20, 40, false, 6},
+        {"wrapping: two lines that fit", "aa bb", 20, 6, 20, 50, true, 20},
+        {"wrapping: three lines no longer fit the height", "aa bb cc", 20, 6, 20, 50, true, 13},
+        {"several lines, the widest decides", "a\nabcd", 20, 6, 40, 100, false, 20},
+        {"empty text keeps the largest", "", 20, 6, 1, 1, false, 20},
+        {"smallest above largest: the largest", "Og", 10, 12, 1, 1, false, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            FitPixelSize(c.text, c.largest, c.smallest, c.width, c.height, c.wrap, measure, skip),
+            c.expected)
+            << c.what;
+}
+
 }  // namespace
 }  // namespace pt

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/Widgets.h"
 
 namespace pt {
@@ -219,6 +220,104 @@ TEST_F(LayoutTest, CanvasesDrawBySortingOrderAndHiddenOnesNotAtAll) {
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], b);
     EXPECT_EQ(order[1], a);
+}
+
+TEST_F(LayoutTest, OrientationPlacementPicksThePlacementOfTheScreenItIsLaidOutOn) {
+    Object* c = AddCanvas();
+    auto* panel = Child(c, "Panel");
+    panel->Place({0.5f, 0.5f}, {-145, 36}, {780, 504});
+    OrientationPlacement& p = PlaceByOrientation(panel->GetObject());
+    // Upright: across the screen with 10 units either side, 500 tall under the top.
+    p.portrait = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {-20, 500}};
+    struct Case {
+        Vec2 screen;
+        Rect expected;
+    } cases[] = {
+        {{1280, 720}, {105, 72, 780, 504}},  // as built
+        {{720, 1280}, {10, 72, 700, 500}},   // scale 1
+        {{640, 640}, {0, 0, 0, 0}},          // square counts as landscape: filled in below
+        {{1280, 720}, {105, 72, 780, 504}},  // and back
+    };
+    // A square 640 screen has scale sqrt(0.5 * 0.889): the built placement, scaled.
+    const float s = std::sqrt(640.0f / 1280 * 640.0f / 720);
+    cases[2].expected = {320 + (-145 - 390) * s, 320 - (36 + 252) * s, 780 * s, 504 * s};
+    for (const auto& k : cases) {
+        LayoutInterface(scene, k.screen);
+        EXPECT_TRUE(RectNear(panel->screenRect, k.expected, 0.02f))
+            << k.screen.x << " x " << k.screen.y;
+    }
+    // The layout pass wrote the chosen placement into the RectTransform.
+    EXPECT_EQ(panel->sizeDelta.x, 780);
+}
+
+TEST_F(LayoutTest, ReadingSidePlacementMirrorsWhileItsTextIsRightAligned) {
+    Object* c = AddCanvas();
+    auto* row = Child(c, "Row");
+    row->Place({0, 1}, {0, 0}, {400, 40}, {0, 1});
+    auto* icon = Child(&row->GetObject(), "Icon");
+    icon->Place({0, 0.5f}, {46, 0}, {34, 34});
+    auto* label = Child(&row->GetObject(), "Label");
+    label->Stretch();
+    label->anchoredPosition = {28, 0};  // a 84-unit inset on the left, 28 on the right
+    label->sizeDelta = {-112, 0};
+    Text* text = label->GetObject().AddComponent<Text>();
+    FollowReadingSide(icon->GetObject(), text);
+    FollowReadingSide(label->GetObject(), text);
+    struct Case {
+        TextAnchor alignment;
+        Rect icon, label;
+    } cases[] = {
+        {TextAnchor::UpperLeft, {29, 3, 34, 34}, {84, 0, 288, 40}},
+        {TextAnchor::UpperRight, {337, 3, 34, 34}, {28, 0, 288, 40}},
+        {TextAnchor::MiddleCenter, {29, 3, 34, 34}, {84, 0, 288, 40}},
+        {TextAnchor::LowerRight, {337, 3, 34, 34}, {28, 0, 288, 40}},
+    };
+    for (const auto& k : cases) {
+        text->alignment = k.alignment;
+        LayoutInterface(scene, {1280, 720});
+        EXPECT_TRUE(RectNear(icon->screenRect, k.icon)) << TextAnchorName(k.alignment) << " icon";
+        EXPECT_TRUE(RectNear(label->screenRect, k.label))
+            << TextAnchorName(k.alignment) << " label";
+    }
+}
+
+// Records what the layout pass tells it, and places the children in a column.
+class ColumnOfChildren : public LayoutController {
+    PT_COMPONENT(ColumnOfChildren)
+  public:
+    Rect seen;
+    float seenScale = 0;
+    void PlaceChildren(Object& self, const Rect& rect, const LayoutContext& context) override {
+        seen = rect;
+        seenScale = context.scale;
+        float y = 0;
+        for (auto& child : self.Children()) {
+            child->Require<RectTransform>().Place({0, 1}, {0, -y}, {50, 20}, {0, 1});
+            y += 25;
+        }
+    }
+};
+
+TEST_F(LayoutTest, AControllerPlacesChildrenAddedAfterTheSceneWasBuilt) {
+    Object* c = AddCanvas();
+    auto* box = Child(c, "Box");
+    box->Place({0, 1}, {100, -50}, {200, 200}, {0, 1});
+    auto* column = box->GetObject().AddComponent<ColumnOfChildren>();
+    for (int i = 0; i < 3; ++i) Child(&box->GetObject(), "Item" + std::to_string(i));
+    LayoutInterface(scene, {2560, 1440});
+    EXPECT_TRUE(RectNear(column->seen, {200, 100, 400, 400}));
+    EXPECT_EQ(column->seenScale, 2);
+    for (int i = 0; i < 3; ++i) {
+        auto& item = box->GetObject().Children()[static_cast<size_t>(i)]->Require<RectTransform>();
+        EXPECT_TRUE(RectNear(item.screenRect, {200, 100 + 50.0f * static_cast<float>(i), 100, 40}))
+            << "item " << i;
+    }
+    // Switched off, it leaves the placements as they are.
+    column->enabled = false;
+    box->GetObject().Children()[0]->Require<RectTransform>().anchoredPosition = {30, 0};
+    LayoutInterface(scene, {2560, 1440});
+    EXPECT_TRUE(RectNear(box->GetObject().Children()[0]->Require<RectTransform>().screenRect,
+                         {260, 100, 100, 40}));
 }
 
 }  // namespace
