@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <thread>
 
@@ -95,12 +96,20 @@ std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
     if (bytes && ProbeAudioBytes(*bytes, seconds, probeError))
         clip->expectedLength_ = static_cast<float>(seconds);
     DecodeWorker::Get().Push([clip, bytes = std::move(bytes)] {
-        AudioData data;
-        std::string error;
-        if (bytes && DecodeAudioBytes(*bytes, data, error))
-            clip->Finish(std::move(data));
-        else
-            clip->Fail(bytes ? error : "no data");
+        // Nothing may leave the worker: an exception here would end the
+        // program for the sake of one downloaded file.
+        try {
+            AudioData data;
+            std::string error;
+            if (bytes && DecodeAudioBytes(*bytes, data, error))
+                clip->Finish(std::move(data));
+            else
+                clip->Fail(bytes ? error : "no data");
+        } catch (const std::exception& e) {
+            clip->Fail(std::string("decoding failed: ") + e.what());
+        } catch (...) {
+            clip->Fail("decoding failed");
+        }
     });
     return clip;
 }
