@@ -6,6 +6,9 @@
 //   title        y 34..124    "Periodic Table", Arabic and French below it
 //   atom         centre       3D, about y 325..505; element tiles either side
 //   start button y 566..650   with a pulsing halo; the loading sign takes its place
+// Upright (720 x 1280): the tiles in one row under the titles, the atom
+// below them narrowed to fit the width, the start button 200 units above the
+// bottom edge, where a thumb rests.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,7 +22,9 @@
 #include "app/shell/MainMenuScreen.h"
 #include "app/shell/RotateLoadingImage.h"
 #include "content/scenes/Scenes.h"
+#include "platform/core/Describe.h"
 #include "platform/render/Scene3D.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -127,12 +132,22 @@ pt::Object* Placed(pt::Object* parent, const std::string& name, Vec2 fromTopCent
 
 pt::Text* AddTitleText(pt::Object* canvas, const std::string& name, const std::string& text,
                        float centreY, float height, float fontSize, bool bold, Color color) {
-    auto* t = Placed(canvas, name, {0, centreY}, {1000, height})->AddComponent<pt::Text>();
+    // Across the screen but for a margin; on a narrow one the text shrinks to fit.
+    constexpr float kMargin = 20;
+    pt::Object* o = canvas->AddChild(name);
+    auto* rt = o->AddComponent<pt::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->anchoredPosition = {0, -centreY};
+    rt->sizeDelta = {-2 * kMargin, height};
+    auto* t = o->AddComponent<pt::Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->bold = bold;
     t->color = color;
     t->wrap = false;
+    t->bestFit = true;
+    t->minFontSize = fontSize / 2;
     t->alignment = pt::TextAnchor::MiddleCenter;
     return t;
 }
@@ -144,15 +159,24 @@ struct Tile {
     Color plate;
 };
 
+// A column either side of the atom; upright, one row under the titles, the
+// left column left of the middle and the right one right of it.
 void AddTileColumn(pt::Object* canvas, const std::string& name, float centreX,
                    const std::array<Tile, 3>& tiles) {
     constexpr float kTile = 66, kPitch = 76, kTop = 300;
+    constexpr float kUprightTop = 310, kUprightInner = 70;
+    const float side = centreX < 0 ? -1.0f : 1.0f;
     for (size_t i = 0; i < tiles.size(); ++i) {
         const Tile& t = tiles[i];
         const std::string label = std::string(t.number) + "\n" + t.symbol;
-        auto* image = Placed(canvas, name + std::to_string(i + 1),
-                             {centreX, kTop + kPitch * static_cast<float>(i)}, {kTile, kTile})
-                          ->AddComponent<pt::Image>();
+        pt::Object* o = Placed(canvas, name + std::to_string(i + 1),
+                               {centreX, kTop + kPitch * static_cast<float>(i)}, {kTile, kTile});
+        // Each column reads left to right: H Li Na, then He Ne Ar.
+        const size_t fromMiddle = side < 0 ? tiles.size() - 1 - i : i;
+        const float uprightX = side * (kUprightInner + kPitch * static_cast<float>(fromMiddle));
+        pt::PlaceByOrientation(*o).portrait =
+            pt::RectPlacement::At({0.5f, 1}, {uprightX, -kUprightTop}, {kTile, kTile});
+        auto* image = o->AddComponent<pt::Image>();
         image->sprite = pt::Sprite::FromText(std::string("Tile") + t.symbol, label, Color::White(),
                                              t.plate, 132, 132, 0.16f);
         image->raycastTarget = false;
@@ -227,6 +251,30 @@ void BuildAtom(pt::Scene& scene) {
     }
 }
 
+// Widens the camera's view on screens narrower than the reference, so the
+// atom keeps its whole width in view (the field of view is vertical: on an
+// upright phone the outer orbit would leave the screen at both sides).
+class KeepAtomWidthInView : public pt::Component {
+    PT_COMPONENT(KeepAtomWidthInView)
+  public:
+    const pt::Canvas* canvas = nullptr;
+    float fieldOfView = 60;     // on the reference screen and wider ones
+    float halfWidthTan = 0.4f;  // tangent of half the horizontal view, at least
+
+    // Every frame, after the layout pass has measured the screen.
+    void Update() override {
+        auto& camera = GetObject().Require<pt::Camera>();
+        const pt::Rect screen = pt::Ref(canvas, "canvas").screenRect;
+        if (screen.w <= 0 || screen.h <= 0) return;
+        const float needed = 2 * std::atan(halfWidthTan * screen.h / screen.w) * pt::kRadToDeg;
+        camera.fieldOfView = std::max(fieldOfView, needed);
+    }
+    void Describe(nlohmann::json& out) const override {
+        out["fieldOfView"] = fieldOfView;
+        out["halfWidthTan"] = halfWidthTan;
+    }
+};
+
 }  // namespace
 
 void BuildMenuScene(pt::Scene& scene) {
@@ -243,7 +291,7 @@ void BuildMenuScene(pt::Scene& scene) {
     BuildAtom(scene);
 
     pt::Object* canvas = scene.CreateObject("MenuCanvas");
-    canvas->AddComponent<pt::Canvas>();
+    camera->AddComponent<KeepAtomWidthInView>()->canvas = canvas->AddComponent<pt::Canvas>();
     canvas->AddComponent<pt::RectTransform>()->Stretch();
 
     AddTitleText(canvas, "Title", "Periodic Table", 78, 96, 76, true, kTitleColor);
@@ -267,7 +315,11 @@ void BuildMenuScene(pt::Scene& scene) {
     constexpr Vec2 kButtonSize{340, 84};
     constexpr Vec2 kHaloSize{400, 144};
     constexpr float kButtonCentreY = 608;
+    constexpr float kUprightButtonLift = 200;  // centre above the bottom edge
+    const pt::RectPlacement uprightButton =
+        pt::RectPlacement::At({0.5f, 0}, {0, kUprightButtonLift}, kButtonSize);
     pt::Object* start = Placed(canvas, "StartButton", {0, kButtonCentreY}, kButtonSize);
+    pt::PlaceByOrientation(*start).portrait = uprightButton;
     start->AddComponent<pt::Image>()->sprite = pt::Sprite::FromText(
         "StartButton", "▶  Start", Color::White(), kStartGreen, 680, 168, 0.5f);
     auto* button = start->AddComponent<pt::Button>();
@@ -283,6 +335,9 @@ void BuildMenuScene(pt::Scene& scene) {
 
     // The loading sign in the button's place. Built shown: the menu hides it at start.
     pt::Object* sign = Placed(canvas, "LoadingSign", {0, kButtonCentreY}, {88, 88});
+    pt::RectPlacement uprightSign = uprightButton;
+    uprightSign.sizeDelta = {88, 88};
+    pt::PlaceByOrientation(*sign).portrait = uprightSign;
     auto* signImage = sign->AddComponent<pt::RawImage>();
     signImage->raycastTarget = false;
     auto* spinner = sign->AddComponent<GifPlayer>();

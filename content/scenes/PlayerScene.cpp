@@ -11,6 +11,8 @@
 #include "app/atom/AtomChanger.h"
 #include "app/narration/AudioPlayer.h"
 #include "content/scenes/TableScene.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -26,15 +28,21 @@ constexpr Vec2 kStripPosition{100, 56};
 constexpr Vec2 kStripSize{780, 68};
 constexpr Vec2 kTitlePosition{100, 128};
 constexpr Vec2 kTitleSize{520, 40};
+// Upright screens are narrower than the strip: there it spans the screen but
+// for this margin either side, and the slider takes what the buttons leave.
+constexpr float kUprightMargin = 10;
 
 constexpr float kButtonSize = 60;
 constexpr float kButtonPitch = 64;
 constexpr float kStripPadding = 4;
+// The slider and the toggle hold to the strip's right end, so the slider
+// grows and shrinks with the strip: 360 units on the 780-unit strip.
 constexpr float kSliderLeft = 336;
-constexpr Vec2 kSliderSize{360, 60};
+constexpr float kSliderRightInset = 84;
+constexpr float kSliderHeight = 60;
 constexpr float kSliderBar = 10;
 constexpr float kSliderHandle = 36;
-constexpr float kToggleLeft = 708;
+constexpr float kToggleRightInset = 8;
 constexpr Vec2 kToggleSize{64, 60};
 constexpr float kSignSize = 32;
 
@@ -82,7 +90,13 @@ pt::Object* SliderBar(pt::Object* slider, const std::string& name, float height,
 }
 
 pt::Slider* MakeTimeSlider(pt::Object* strip) {
-    pt::Object* o = InStrip(strip, "TimeSlider", kSliderLeft, kSliderSize);
+    pt::Object* o = strip->AddChild("TimeSlider");
+    auto* rt = o->AddComponent<pt::RectTransform>();
+    rt->anchorMin = {0, 0.5f};
+    rt->anchorMax = {1, 0.5f};
+    rt->pivot = {0, 0.5f};
+    rt->anchoredPosition = {kSliderLeft, 0};
+    rt->sizeDelta = {-(kSliderLeft + kSliderRightInset), kSliderHeight};
     // Invisible, but the whole 60-unit height takes the finger.
     o->AddComponent<pt::Image>()->color = Color::Clear();
     auto* slider = o->AddComponent<pt::Slider>();
@@ -98,7 +112,8 @@ pt::Slider* MakeTimeSlider(pt::Object* strip) {
 }
 
 pt::Toggle* MakeAutoPlayToggle(pt::Object* strip) {
-    pt::Object* o = InStrip(strip, "IsAutoPlay", kToggleLeft, kToggleSize);
+    pt::Object* o =
+        Placed(strip, "IsAutoPlay", {1, 0.5f}, {-kToggleRightInset, 0}, kToggleSize, {1, 0.5f});
     o->AddComponent<pt::Image>()->sprite = pt::Sprite::FromText(
         "AutoPlayOff", "auto", Color::Bytes(170, 175, 190), kToggleOff, kPicture, kPicture);
     auto* toggle = o->AddComponent<pt::Toggle>();
@@ -108,6 +123,18 @@ pt::Toggle* MakeAutoPlayToggle(pt::Object* strip) {
         pt::Sprite::FromText("AutoPlayOn", "auto ✓", Color::White(), kToggleOn, kPicture, kPicture);
     return toggle;
 }
+
+// Keeps the track name at the side it is read from: an Arabic name is
+// aligned right, others left. Every frame, as the player writes the name.
+class AlignByReadingDirection : public pt::Component {
+    PT_COMPONENT(AlignByReadingDirection)
+  public:
+    void Update() override {
+        auto& text = GetObject().Require<pt::Text>();
+        text.alignment = pt::StartsRightToLeft(text.text) ? pt::TextAnchor::MiddleRight
+                                                          : pt::TextAnchor::MiddleLeft;
+    }
+};
 
 }  // namespace
 
@@ -121,6 +148,11 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
 
     pt::Object* strip =
         Placed(parts.playerLayer, "PlayerControls", {0, 0}, kStripPosition, kStripSize, {0, 0});
+    pt::PlaceByOrientation(*strip).portrait = {{0, 0},
+                                               {1, 0},
+                                               {0, 0},
+                                               {kUprightMargin, kStripPosition.y},
+                                               {-2 * kUprightMargin, kStripSize.y}};
     strip->AddComponent<pt::Image>()->color = kStripColor;
     player->ContorllerCopntainer = strip;
     player->PrevBTN = StripButton(strip, "PrevBTN", 0, "◀◀", kButtonPlate);
@@ -136,6 +168,8 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
 
     pt::Object* title =
         Placed(parts.playerLayer, "TitlePanel", {0, 0}, kTitlePosition, kTitleSize, {0, 0});
+    pt::PlaceByOrientation(*title).portrait =
+        pt::RectPlacement::At({0, 0}, {kUprightMargin, kTitlePosition.y}, kTitleSize, {0, 0});
     title->AddComponent<pt::Image>()->color = kStripColor;
     player->TitlePanel = title;
     pt::Object* sign = Placed(title, "LoadingSign", {0, 0.5f}, {kStripPadding + 2, 0},
@@ -155,6 +189,9 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
     text->wrap = false;
     text->alignment = pt::TextAnchor::MiddleLeft;
     text->color = Color::White();
+    text->bestFit = true;  // a long name shrinks rather than run out of the panel
+    text->minFontSize = 14;
+    label->AddComponent<AlignByReadingDirection>();
     player->SoundNameLable = text;
 }
 

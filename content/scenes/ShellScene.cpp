@@ -1,6 +1,8 @@
 // Shell controls of the table scene: the StartPtableApp controller, the
 // view-control buttons in the left column, the help panel over everything,
 // and the gesture components on the atom container.
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
 #include "platform/gestures/TouchGestures.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -41,7 +44,8 @@ const Color kHelpBlue = Color::Bytes(40, 110, 200);
 const Color kCloseRed = Color::Bytes(190, 45, 45);
 const Color kCellYellow = Color::Bytes(200, 170, 40);
 const Color kHintGrey = Color::Bytes(70, 80, 100);
-const Color kPanelColor{0.07f, 0.09f, 0.17f, 0.98f};
+// Opaque: the atom view under it would show through as a ghost behind the texts.
+const Color kPanelColor{0.07f, 0.09f, 0.17f, 1};
 
 pt::SpritePtr Plate(const char* name, const char* label, Color plate) {
     return pt::Sprite::FromText(name, label, kPictureText, plate, kPictureSize, kPictureSize);
@@ -126,21 +130,77 @@ pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, flo
 }
 
 // Help panel layout, in canvas units.
-// Over the atom view between the left column and the info panel (x 105..885).
-constexpr Vec2 kPanelSize{780, 504};
+// Over the atom view between the left column and the info panel (x 105..885),
+// from under the top bar (y 72) down to above the player's track name, which
+// ends 168 units above the bottom edge: y 72..546 on the reference screen.
+constexpr Vec2 kPanelSize{780, 474};
 constexpr float kPanelCentreX = -145;
-// Between the top bar (y 64) and the player (y 596): y 72..576 from the top.
-constexpr float kPanelCentreY = 36;
+constexpr float kPanelTop = 72;
+constexpr float kPanelBottomReserve = 174;
+// Upright: right of the column, 10 units from the right edge, as tall.
+constexpr float kUprightPanelLeft = 100;
+constexpr float kUprightPanelRight = 10;
 constexpr float kCloseSize = 44;
 constexpr float kCloseInset = 28;  // centre of a close button from the panel's corner
 constexpr float kTitleTop = 14;
 constexpr float kTitleSide = 70;  // clear of the close buttons
-constexpr float kRowTop = 62;
-constexpr float kRowPitch = 44;
+constexpr int kRows = 10;
+constexpr float kRowTop = 60;
+constexpr float kRowBottomPadding = 14;
+constexpr float kRowPitch = 40;  // at most; a lower panel packs the rows closer
 constexpr float kRowIcon = 34;
+constexpr float kRowIconGap = 6;
 constexpr float kRowIconCentreX = 46;
 constexpr float kRowTextLeft = 84;
 constexpr float kRowTextRight = 28;
+constexpr float kRowTextSize = 20;
+// A one-line text's top this far above the icon's centre sits level with it.
+constexpr float kRowTextRise = 13;
+// A long text on a narrow panel (French, upright) or a low one (a wide
+// phone) shrinks, and wraps into two lines, rather than run over the next row.
+constexpr float kRowTextMinSize = 12;
+
+// Fits the help panel between the top bar and the track name of whatever
+// screen it is on (no taller than on the reference screen), and spreads the
+// ten rows over its height. Each row's icon and text keep the side their
+// reading direction gives them: the rows write the left-to-right placement
+// that the icon's and text's ReadingSidePlacement mirror for Arabic.
+class HelpRowsLayout : public pt::LayoutController {
+    PT_COMPONENT(HelpRowsLayout)
+  public:
+    std::vector<pt::ReadingSidePlacement*> icons, texts;
+
+    void PlaceSelf(pt::RectTransform& own, const pt::LayoutContext& context) override {
+        const float room = context.parent.h / context.scale - kPanelTop - kPanelBottomReserve;
+        own.sizeDelta.y = std::min(kPanelSize.y, std::max(room, 0.0f));
+    }
+
+    void PlaceChildren(pt::Object&, const pt::Rect& rect,
+                       const pt::LayoutContext& context) override {
+        const float height = rect.h / context.scale;
+        const float pitch =
+            std::clamp((height - kRowTop - kRowBottomPadding) / kRows, 1.0f, kRowPitch);
+        const float icon = std::min(kRowIcon, pitch - kRowIconGap);
+        for (size_t i = 0; i < icons.size() && i < texts.size(); ++i) {
+            const float top = kRowTop + pitch * static_cast<float>(i);
+            const float centre = top + icon / 2;
+            icons[i]->leftToRight =
+                pt::RectPlacement::At({0, 1}, {kRowIconCentreX, -centre}, {icon, icon});
+            const float textTop = std::max(top, centre - kRowTextRise);
+            // Stretched across the panel between the icon column and the right margin.
+            texts[i]->leftToRight = {{0, 1},
+                                     {1, 1},
+                                     {0, 1},
+                                     {kRowTextLeft, -textTop},
+                                     {-(kRowTextLeft + kRowTextRight), top + pitch - textTop}};
+        }
+    }
+
+    void Describe(nlohmann::json& out) const override {
+        out["icons"] = icons.size();
+        out["texts"] = texts.size();
+    }
+};
 
 }  // namespace
 
@@ -185,8 +245,16 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         PictureButton(column, "HelpButton", topLeft, ColumnSlot(6), buttonSize, pics.help);
 
     // Help panel over everything; the controller hides it at start.
-    pt::Object* panel = Placed(parts.overlayLayer, "HelpPanel", {0.5f, 0.5f},
-                               {kPanelCentreX, kPanelCentreY}, kPanelSize);
+    pt::Object* panel = Placed(parts.overlayLayer, "HelpPanel", {0.5f, 1},
+                               {kPanelCentreX, -kPanelTop}, kPanelSize, {0.5f, 1});
+    pt::OrientationPlacement& placement = pt::PlaceByOrientation(*panel);
+    placement.portrait = {{0, 1},
+                          {1, 1},
+                          {0.5f, 1},
+                          {(kUprightPanelLeft - kUprightPanelRight) / 2, -kPanelTop},
+                          {-(kUprightPanelLeft + kUprightPanelRight), kPanelSize.y}};
+    // After the orientation's placement: it sets the height that one leaves.
+    auto* rows = panel->AddComponent<HelpRowsLayout>();
     panel->AddComponent<pt::Image>()->color = kPanelColor;
     app->HelpPanel = panel;
 
@@ -199,17 +267,21 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         pics.language[1], pics.cell,  pics.axis[0],  pics.movement[0], pics.resize[0],
         pics.reset,       pics.table, pics.moveHint, pics.rotateHint,  pics.scaleHint,
     };
-    for (int i = 0; i < 10; ++i) {
-        float rowCentre = kRowTop + kRowPitch * static_cast<float>(i) + kRowIcon / 2;
-        pt::Object* icon = Placed(panel, "HelpIcon" + std::to_string(i), {0, 1},
-                                  {kRowIconCentreX, -rowCentre}, {kRowIcon, kRowIcon});
+    for (int i = 0; i < kRows; ++i) {
+        // Where the rows go is the rows layout's; these are placeholders until its first pass.
+        pt::Object* icon =
+            Placed(panel, "HelpIcon" + std::to_string(i), {0, 1}, {0, 0}, {kRowIcon, kRowIcon});
         auto* image = icon->AddComponent<pt::Image>();
         image->sprite = rowPictures[i];
         image->raycastTarget = false;
-        // Text top a little below the icon's, so a one-line text sits level with it.
-        app->HelpLables.push_back(AddText(panel, "HelpText" + std::to_string(i),
-                                          {kRowTextLeft, -(rowCentre - 13)}, kRowTextRight,
-                                          kRowPitch - 4, 20, false));
+        pt::Text* text = AddText(panel, "HelpText" + std::to_string(i), {kRowTextLeft, 0},
+                                 kRowTextRight, kRowPitch, kRowTextSize, false);
+        text->bestFit = true;
+        text->minFontSize = kRowTextMinSize;
+        app->HelpLables.push_back(text);
+        // Arabic is aligned right: its rows read from the right, picture first.
+        rows->icons.push_back(&pt::FollowReadingSide(*icon, text));
+        rows->texts.push_back(&pt::FollowReadingSide(text->GetObject(), text));
     }
 
     // Close buttons: top right for left-to-right languages, top left for Arabic.

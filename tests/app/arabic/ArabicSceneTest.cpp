@@ -1,8 +1,10 @@
-// The table scene in Arabic: every text that gets Arabic at run time is shown shaped.
+// The table scene in Arabic: every text that gets Arabic at run time is shown
+// shaped, and texts that change language keep to their reading side.
 #include <gtest/gtest.h>
 
 #include "app/atom/AtomChanger.h"
 #include "app/narration/AudioPlayer.h"
+#include "app/shell/StartPtableApp.h"
 #include "content/scenes/Scenes.h"
 #include "platform/arabic/ArabicShaper.h"
 #include "platform/core/Log.h"
@@ -49,6 +51,42 @@ TEST(ArabicSceneTest, AtomTextsAndTrackLabelAreShapedAfterEachRebuild) {
     // Symbols and counts are not Arabic and stay as written.
     EXPECT_EQ(atom->AtomSymbol->text, "Fe");
     EXPECT_EQ(atom->NumberOnProtons->text, "26");
+}
+
+TEST(ArabicSceneTest, TrackNameAndAdvertNoticeFollowTheLanguageAndItsSide) {
+    pt::Log::SetEcho(false);
+    pt::Resources::SetRoot(PTABLE_RESOURCES);
+    pt::Engine engine;
+    engine.device.systemLanguage = "ar";
+    ptable::RegisterScenes(engine);
+    engine.LoadScene(ptable::kTableSceneName);
+    for (int i = 0; i < 3; ++i) engine.Step();
+    auto* atom = engine.ActiveScene()->FindComponent<AtomChanger>();
+    auto* player = engine.ActiveScene()->FindComponent<AudioPlayer>();
+    auto* app = engine.ActiveScene()->FindComponent<StartPtableApp>();
+    ASSERT_TRUE(atom && player && app);
+    pt::Object& notice = engine.ActiveScene()->Get("UICanvas/Overlay/Warnnig_Ads_MSG");
+    const pt::Text& title = notice.Get("Title/Text").Require<pt::Text>();
+    const pt::Text& body = notice.Get("Body/Text").Require<pt::Text>();
+
+    atom->CahnegAtom(25);  // iron
+    notice.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(player->SoundNameLable->alignment, pt::TextAnchor::MiddleRight)
+        << "an Arabic track name reads from the right";
+    EXPECT_EQ(title.text, Shaped("إعلان"));
+    EXPECT_EQ(body.text.find("Thank"), std::string::npos) << "the notice stayed English";
+    EXPECT_NE(body.text.find(Shaped("إعلان")), std::string::npos) << body.text;
+
+    app->ChangeLang();  // English
+    engine.Step();
+    EXPECT_EQ(player->SoundNameLable->alignment, pt::TextAnchor::MiddleLeft);
+    EXPECT_EQ(title.text, "Advert");
+    engine.Step();
+    EXPECT_EQ(title.text, "Advert") << "changed again on the next frame";
+    app->ChangeLang();  // French
+    engine.Step();
+    EXPECT_EQ(title.text, "Publicité");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,9 @@
 #include "content/scenes/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Scene3D.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/Widgets.h"
 
 namespace fs = std::filesystem;
 
@@ -190,5 +194,98 @@ TEST(MenuProgramTest, HeadlessClickOnStartLandsInTheTableScene) {
     EXPECT_NE(text.find("Haiii\n"), std::string::npos);
     fs::remove_all(dir);
 }
+
+// The menu on landscape and upright screens: titles, tiles and the start
+// button on screen and apart, and the 3D atom whole in view, clear of them.
+struct MenuScreen {
+    const char* name;
+    pt::Vec2 size;
+};
+
+class MenuScreenTest : public ::testing::TestWithParam<MenuScreen> {
+  protected:
+    void SetUp() override {
+        pt::Log::SetEcho(false);
+        ptable::RegisterScenes(engine);
+        engine.device.systemLanguage = "en";
+        input.screenSize = GetParam().size;
+        engine.AddSystem(&input);
+        engine.LoadScene(ptable::kMenuSceneName);
+        engine.Step();
+        engine.Step();
+        scene = engine.ActiveScene();
+    }
+    void TearDown() override { engine.RemoveSystem(&input); }
+
+    // Window pixels of a world point, seen by the menu's camera.
+    pt::Vec2 OnScreen(pt::Vec3 p) const {
+        const pt::Object& cam = scene->Get("Main Camera");
+        const float fov = cam.Require<pt::Camera>().fieldOfView;
+        const pt::Vec3 c = cam.transform.Rotation().Inverse() * (p - cam.transform.Position());
+        const pt::Vec2 size = GetParam().size;
+        const float f = size.y / 2 / std::tan(fov / 2 * pt::kDegToRad);
+        return {size.x / 2 + c.x / c.z * f, size.y / 2 - c.y / c.z * f};
+    }
+
+    pt::Engine engine;
+    pt::InterfaceInput input;
+    pt::Scene* scene = nullptr;
+};
+
+TEST_P(MenuScreenTest, EverythingIsOnScreenApartAndTheAtomWholeInView) {
+    const pt::Vec2 size = GetParam().size;
+    auto inside = [&](const pt::Rect& r) {
+        return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= size.x + 0.5f &&
+               r.y + r.h <= size.y + 0.5f;
+    };
+    auto overlap = [](const pt::Rect& a, const pt::Rect& b) {
+        return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) &&
+               std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
+    };
+    std::vector<std::pair<std::string, pt::Rect>> shown;
+    for (auto& child : scene->Get("MenuCanvas").Children()) {
+        if (!child->ActiveSelf()) continue;
+        pt::Rect r = pt::InterfaceRect(*child);
+        shown.push_back({child->name, r});
+        EXPECT_TRUE(inside(r)) << child->name << " leaves the screen";
+    }
+    ASSERT_GE(shown.size(), 10u) << "titles, six tiles and the start button";
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                << shown[i].first << " overlaps " << shown[j].first;
+    const float units = scene->Get("MenuCanvas").Require<pt::Canvas>().scale;
+    const pt::Rect start = pt::InterfaceRect(scene->Get("MenuCanvas/StartButton"));
+    EXPECT_GE(start.h, 60 * units) << "the start button is a big target";
+
+    // The outer orbit (radius 3.3, electrons 0.13) and the nucleus, about the atom's centre.
+    const pt::Vec3 centre = scene->Get("MenuAtom").transform.Position();
+    const float reach = 3.3f + 0.13f;
+    float left = size.x, right = 0, top = size.y, bottom = 0;
+    for (pt::Vec3 d : {pt::Vec3{reach, 0, 0}, pt::Vec3{-reach, 0, 0}, pt::Vec3{0, 0, reach},
+                       pt::Vec3{0, 0, -reach}, pt::Vec3{0, 0.5f, 0}, pt::Vec3{0, -0.5f, 0}}) {
+        const pt::Vec2 p = OnScreen(centre + d);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const pt::Rect atom{left, top, right - left, bottom - top};
+    EXPECT_GE(atom.x, 0.03f * size.x) << "the atom runs off the left edge";
+    EXPECT_LE(atom.x + atom.w, 0.97f * size.x) << "the atom runs off the right edge";
+    EXPECT_TRUE(inside(atom));
+    EXPECT_GE(atom.w, 0.25f * std::min(size.x, size.y)) << "the atom is lost in the screen";
+    for (const auto& [name, r] : shown)
+        EXPECT_FALSE(overlap(atom, r)) << "the atom is behind " << name;
+}
+
+const MenuScreen kMenuScreens[] = {
+    {"Landscape1280x720", {1280, 720}},
+    {"Wide2340x1080", {2340, 1080}},
+    {"Upright720x1280", {720, 1280}},
+    {"Upright1080x2340", {1080, 2340}},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenTest, ::testing::ValuesIn(kMenuScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
