@@ -5,9 +5,8 @@
 //
 // Status and meter sit in the bottom-left corner, under the button column,
 // left of the player and the table and above the banner strip, where nothing
-// else is drawn in either view; upright, where the player spans the screen,
-// above the track name. They are among the controls, so a screenshot leaves
-// them out as it leaves out the buttons.
+// else is drawn in either view. They are among the controls, so a screenshot
+// leaves them out as it leaves out the buttons.
 #include <nlohmann/json.hpp>
 
 #include "app/ads/GoogleAdMobController.h"
@@ -35,8 +34,6 @@ constexpr Vec2 kStatusPosition{6, 78};
 constexpr Vec2 kStatusSize{84, 42};
 constexpr Vec2 kFpsPosition{6, 58};
 constexpr Vec2 kFpsSize{84, 16};
-// Upright: above the player's track name (which ends 168 units up).
-constexpr float kUprightLift = 118;
 constexpr float kSmallText = 12;
 constexpr Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 
@@ -108,8 +105,6 @@ pt::Object* Placed(pt::Object* parent, const char* name, Vec2 anchor, Vec2 posit
 
 pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 size) {
     pt::Object* o = Placed(parent, name, {0, 0}, position, size, {0, 0});
-    pt::PlaceByOrientation(*o).portrait =
-        pt::RectPlacement::At({0, 0}, {position.x, position.y + kUprightLift}, size, {0, 0});
     auto* text = o->AddComponent<pt::Text>();
     text->fontSize = kSmallText;
     text->color = kQuietText;

@@ -28,9 +28,11 @@ constexpr Vec2 kStripPosition{100, 56};
 constexpr Vec2 kStripSize{780, 68};
 constexpr Vec2 kTitlePosition{100, 128};
 constexpr Vec2 kTitleSize{520, 40};
-// Upright screens are narrower than the strip: there it spans the screen but
-// for this margin either side, and the slider takes what the buttons leave.
-constexpr float kUprightMargin = 10;
+// Upright screens are narrower than the strip: there it runs from its usual
+// left end (so the table, which starts right of the button column, still
+// covers it) to this margin from the right edge, and the slider takes what the
+// buttons leave.
+constexpr float kUprightRightMargin = 10;
 
 constexpr float kButtonSize = 60;
 constexpr float kButtonPitch = 64;
@@ -148,11 +150,12 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
 
     pt::Object* strip =
         Placed(parts.playerLayer, "PlayerControls", {0, 0}, kStripPosition, kStripSize, {0, 0});
-    pt::PlaceByOrientation(*strip).portrait = {{0, 0},
-                                               {1, 0},
-                                               {0, 0},
-                                               {kUprightMargin, kStripPosition.y},
-                                               {-2 * kUprightMargin, kStripSize.y}};
+    pt::PlaceByOrientation(*strip).portrait = {
+        {0, 0},
+        {1, 0},
+        {0, 0},
+        kStripPosition,
+        {-(kStripPosition.x + kUprightRightMargin), kStripSize.y}};
     strip->AddComponent<pt::Image>()->color = kStripColor;
     player->ContorllerCopntainer = strip;
     player->PrevBTN = StripButton(strip, "PrevBTN", 0, "◀◀", kButtonPlate);
@@ -168,8 +171,6 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
 
     pt::Object* title =
         Placed(parts.playerLayer, "TitlePanel", {0, 0}, kTitlePosition, kTitleSize, {0, 0});
-    pt::PlaceByOrientation(*title).portrait =
-        pt::RectPlacement::At({0, 0}, {kUprightMargin, kTitlePosition.y}, kTitleSize, {0, 0});
     title->AddComponent<pt::Image>()->color = kStripColor;
     player->TitlePanel = title;
     pt::Object* sign = Placed(title, "LoadingSign", {0, 0.5f}, {kStripPadding + 2, 0},

@@ -132,8 +132,23 @@ class ScreenPlanTest : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(ScreenPlanTest, EveryViewKeepsItsControlsOnScreenUncoveredAndThumbSized) {
-    // The table covers the atom view and its player on purpose.
+    // The table covers the atom view and its player on purpose, wholly: no
+    // part of a control under it takes a press.
     ExpectControlsUsable("table", {"Controls"});
+    std::vector<pt::Object*> under;
+    for (const char* layer : {"UICanvas/Player", "UICanvas/AtomView"})
+        Collect(scene->Get(layer), under);
+    for (pt::Object* o : under) {
+        pt::Component* c = Clickable(*o);
+        if (!c) continue;
+        const pt::Rect r = pt::InterfaceRect(*o);
+        for (pt::Vec2 p :
+             {r.Center(), pt::Vec2{r.x + 1, r.y + 1}, pt::Vec2{r.x + r.w - 1, r.y + 1},
+              pt::Vec2{r.x + 1, r.y + r.h - 1}, pt::Vec2{r.x + r.w - 1, r.y + r.h - 1}})
+            EXPECT_NE(pt::ClickableFor(pt::HitTest(*scene, p)), c)
+                << o->Path() << " " << Show(r) << " can be pressed at " << p.x << ", " << p.y
+                << " while the table shows";
+    }
 
     Tap(RectOf(std::string(kTable) + "/Raw3/Cell7").Center());  // iron
     ASSERT_FALSE(scene->Get(kTable).ActiveSelf()) << "iron did not open";
