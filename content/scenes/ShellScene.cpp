@@ -9,6 +9,7 @@
 #include "app/atom/AtomChanger.h"
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
+#include "platform/core/Describe.h"
 #include "platform/gestures/TouchGestures.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
@@ -165,6 +166,20 @@ constexpr float kRowTextMinSize = 12;
 // ten rows over its height. Each row's icon and text keep the side their
 // reading direction gives them: the rows write the left-to-right placement
 // that the icon's and text's ReadingSidePlacement mirror for Arabic.
+// Shows the picture another image shows right now: a help row's icon is the
+// current picture of the button it explains (the language button says AR in
+// Arabic, the drag button "off" while dragging is off). Every frame while the
+// help panel shows.
+class SamePictureAs : public pt::Component {
+    PT_COMPONENT(SamePictureAs)
+  public:
+    const pt::Image* source = nullptr;
+    void Update() override {
+        if (source) GetObject().Require<pt::Image>().sprite = source->sprite;
+    }
+    void Describe(nlohmann::json& out) const override { out["source"] = pt::RefJson(source); }
+};
+
 class HelpRowsLayout : public pt::LayoutController {
     PT_COMPONENT(HelpRowsLayout)
   public:
@@ -262,10 +277,27 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         AddText(panel, "HelpTitle", {kTitleSide, -kTitleTop}, kTitleSide, 40, 30, true);
 
     // Each explanation sits beside a small copy of the picture it explains,
-    // in the order of the help texts.
+    // in the order of the help texts; the buttons whose picture changes lend
+    // it as it is.
     const pt::SpritePtr rowPictures[] = {
         pics.language[1], pics.cell,  pics.axis[0],  pics.movement[0], pics.resize[0],
         pics.reset,       pics.table, pics.moveHint, pics.rotateHint,  pics.scaleHint,
+    };
+    auto pictureOf = [](pt::Button* b, bool child) {
+        pt::Object& o = child ? b->GetObject().Get("Image") : b->GetObject();
+        return &o.Require<pt::Image>();
+    };
+    const pt::Image* rowSources[] = {
+        pictureOf(app->LangButton, true),
+        nullptr,
+        pictureOf(app->ChangeOrintaionDirectionButton, false),
+        pictureOf(app->MoveMentButton, true),
+        pictureOf(app->ResizeButton, true),
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     for (int i = 0; i < kRows; ++i) {
         // Where the rows go is the rows layout's; these are placeholders until its first pass.
@@ -274,6 +306,7 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         auto* image = icon->AddComponent<pt::Image>();
         image->sprite = rowPictures[i];
         image->raycastTarget = false;
+        if (rowSources[i]) icon->AddComponent<SamePictureAs>()->source = rowSources[i];
         pt::Text* text = AddText(panel, "HelpText" + std::to_string(i), {kRowTextLeft, 0},
                                  kRowTextRight, kRowPitch, kRowTextSize, false);
         text->bestFit = true;

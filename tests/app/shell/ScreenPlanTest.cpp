@@ -203,6 +203,34 @@ TEST_P(ScreenPlanTest, HelpRowsStayInsideThePanelApartAndReadFromTheirSide) {
     EXPECT_EQ(title.alignment, arabic ? pt::TextAnchor::UpperRight : pt::TextAnchor::UpperLeft);
 }
 
+TEST_P(ScreenPlanTest, HelpPicturesShowTheButtonsAsTheyAreNow) {
+    auto sprite = [&](const std::string& path) {
+        return scene->Get(path).Require<pt::Image>().sprite;
+    };
+    // Drag off and the axis one step on, then the panel.
+    Tap(RectOf("UICanvas/Controls/MoveMentButton").Center());
+    Tap(RectOf("UICanvas/Controls/ChangeOrintaionDirectionButton").Center());
+    Tap(RectOf("UICanvas/Controls/HelpButton").Center());
+    const std::string icon = std::string(kPanel) + "/HelpIcon";
+    struct Case {
+        int row;
+        const char* button;
+    } cases[] = {
+        {0, "UICanvas/Controls/LangButton/Image"},
+        {2, "UICanvas/Controls/ChangeOrintaionDirectionButton"},
+        {3, "UICanvas/Controls/MoveMentButton/Image"},
+        {4, "UICanvas/Controls/ResizeButton/Image"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(sprite(c.button), nullptr) << c.button;
+        EXPECT_EQ(sprite(icon + std::to_string(c.row)), sprite(c.button))
+            << "row " << c.row << " shows " << sprite(icon + std::to_string(c.row))->name
+            << ", the button " << sprite(c.button)->name;
+    }
+    EXPECT_EQ(sprite(icon + "3")->name, "DragOff");
+    EXPECT_EQ(sprite(icon + "2")->name, "AxisX");
+}
+
 const Screen kScreens[] = {
     {"Landscape1280x720_en", {1280, 720}, "en"}, {"Landscape1280x720_ar", {1280, 720}, "ar"},
     {"Landscape960x540_fr", {960, 540}, "fr"},   {"Wide2340x1080_en", {2340, 1080}, "en"},
