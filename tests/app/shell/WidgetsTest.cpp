@@ -2,6 +2,7 @@
 // the keep-awake switch and the frame animation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,10 @@ TEST_F(PairTest, OperationsSetBothTargetsByTheirOwnFlags) {
     for (const Case& c : cases) {
         male->SetActive(c.maleBefore);
         female->SetActive(c.femaleBefore);
-        (pair->*c.op)();
+        // std::invoke, not (pair->*c.op)(): GCC 12 with the address and undefined
+        // sanitizers together miscompiles that call on a data member and reads
+        // a bogus object pointer.
+        std::invoke(c.op, *pair);
         EXPECT_EQ(Flags(), c.after) << c.name;
     }
 }

@@ -259,8 +259,10 @@ class AudioSceneTest : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
     }
-    Engine engine;
+    // Declared before the engine, so it outlives it: the engine's end unloads
+    // the scene through every system it still holds.
     AudioSystem audio;
+    Engine engine;
     AudioSource* source = nullptr;
 };
 

@@ -72,8 +72,10 @@ class InputTest : public ::testing::Test {
         return n;
     }
 
-    Engine engine;
+    // Declared before the engine, so it outlives it: the engine's end unloads
+    // the scene through every system it still holds.
     InterfaceInput input;  // no backend: lays out for its 1280 x 720
+    Engine engine;
     Object* canvas = nullptr;
     std::vector<std::string> clicks;
     std::vector<GestureEvent> gestures;
