@@ -1,24 +1,30 @@
 // The atom view: the Bohr model under AtomContainer and the element's info
 // panel on the right of the screen, with AtomChanger wired to both.
 //
-// Model layout. The camera sits at (0, 0, -10) looking at +z with a vertical
-// field of view of 60 degrees, so one world unit at z = 0 is about 62 pixels
-// of the 1280 x 720 screen. The model stays centred on the container's own
-// origin, lifted slightly (gestures and the reset turn and place the container
-// about that origin); its outer ring, 3.61 units in radius, keeps clear of the
-// top bar, the player at the bottom and the info panel, which starts 4.2
-// units right of the centre.
+// Model layout. The rings lie nearly flat, in the ring holder's x-z plane
+// about the nucleus, and the camera looks down on them from 42 degrees above,
+// so every ring reads as a wide ellipse round the nucleus and none ever turns
+// edge-on while the rings spin in their own planes (the orbit animation is
+// added with the top bar, the last step). The model is centred on the
+// container's origin, which gestures and the reset turn and place it about;
+// AtomViewFraming moves the camera so the model fills the part of the screen
+// that the controls leave free, whatever the window's shape.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/atom/AtomChanger.h"
 #include "app/atom/ElementTables.h"
 #include "content/scenes/TableScene.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Scene3D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace ptable {
 
@@ -32,17 +38,26 @@ const std::array<std::int32_t, kShellCount>& RingCapacity() {
 
 constexpr float kFirstRingRadius = 0.85f;
 constexpr float kRingSpacing = 0.46f;
-constexpr float kRingTube = 0.02f;
+constexpr float kRingTube = 0.024f;
 constexpr float kElectronRadius = 0.1f;
-constexpr float kModelLift = 0.45f;
+// The outer ring's radius, and how far its electrons reach beyond it.
+constexpr float kOuterRingRadius = kFirstRingRadius + kRingSpacing * (kRingCount - 1);
+constexpr float kModelReach = kOuterRingRadius + kElectronRadius;
 
-// Every ring leans back by the same small angle, each about an axis turned a
-// little further round than the one inside it: the model reads as 3D, every
-// ring still faces the viewer, and neighbours differ by only a few degrees,
-// so no two rings cross on screen.
-constexpr float kTiltDegrees = 12;
-constexpr float kFirstTiltAxisDegrees = 20;
-constexpr float kTiltAxisStepDegrees = 25;
+// How steeply the camera looks down on the flat rings: steep enough that the
+// innermost ellipse clears the nucleus, shallow enough that the model stays
+// wide rather than tall.
+constexpr float kCameraElevationDegrees = 42;
+constexpr float kCameraFieldOfView = 36;
+
+// Each ring leans out of the flat plane by its own small angle, towards its
+// own side (golden-angle steps), so no two rings share a plane and the model
+// does not look machined. While a ring turns about the vertical its lean
+// sweeps round with it; the leans fall off outwards because neighbouring outer
+// rings are relatively closer, so even when two neighbours lean opposite ways
+// towards and away from the camera their ellipses keep apart.
+constexpr std::array<float, kRingCount> kTiltDegrees = {5.0f, 4.2f, 3.5f, 2.8f, 2.2f, 1.7f, 1.3f};
+constexpr float kTiltSideStepDegrees = 137.5f;
 // Where electron 1 of each ring sits, in turns, so the rings' first
 // electrons do not line up on one spoke.
 constexpr std::array<float, kRingCount> kStartTurn = {0.0f,  0.125f, 0.31f, 0.07f,
@@ -109,7 +124,7 @@ pt::MeshRenderer* AddSphere(pt::Object* obj, float radius, pt::Color color, int 
 }
 
 // A torus mesh lies in its local x-y plane about the z axis, so electrons go
-// in that plane too and an untilted ring faces the camera.
+// in that plane too; RingPose lays that plane down flat.
 pt::Vec3 RingPoint(float radius, float turns) {
     float a = turns * 2.0f * pt::kPi;
     return {radius * std::cos(a), radius * std::sin(a), 0};
@@ -140,15 +155,21 @@ void BuildNucleus(pt::Object* torus) {
     }
 }
 
+// Ring k's place in the holder: its plane laid flat (the torus axis turned
+// from z to up), then leaned by the ring's own small angle about a level axis
+// pointing to the ring's own side.
+pt::Quat RingPose(std::size_t s) {
+    const float side = kTiltSideStepDegrees * static_cast<float>(s) * pt::kDegToRad;
+    const pt::Quat flat = pt::Quat::AngleAxis(-90, {1, 0, 0});
+    return pt::Quat::AngleAxis(kTiltDegrees[s], {std::cos(side), 0, std::sin(side)}) * flat;
+}
+
 void BuildRings(pt::Object* torus) {
     for (int k = 1; k <= kRingCount; ++k) {
         const auto s = static_cast<std::size_t>(k - 1);
         const float radius = kFirstRingRadius + kRingSpacing * static_cast<float>(k - 1);
         pt::Object* ring = torus->AddChild("n" + std::to_string(k));
-        const float axis =
-            (kFirstTiltAxisDegrees + kTiltAxisStepDegrees * static_cast<float>(s)) * pt::kDegToRad;
-        ring->transform.localRotation =
-            pt::Quat::AngleAxis(kTiltDegrees, {std::cos(axis), std::sin(axis), 0});
+        ring->transform.localRotation = RingPose(s);
         auto* tube = ring->AddComponent<pt::MeshRenderer>();
         tube->shape = pt::MeshRenderer::Shape::Torus;
         tube->radius = radius;
@@ -170,10 +191,26 @@ void BuildRings(pt::Object* torus) {
 }
 
 // The three 3D counts, as a colour key left of the model: each number beside
-// a ball of its particle's colour (the texts only ever hold numbers).
+// a ball of its particle's colour (the texts only ever hold numbers). The key
+// is laid out in its own units; the framing places it at the left of the
+// model's screen room and sizes it so that one unit is kCountsUnit canvas
+// units there, whatever the zoom on the model.
+constexpr float kCountsUnit = 80;
+constexpr float kCountsRowPitch = 0.65f;
+constexpr float kCountsTextSize = 0.42f;
+constexpr float kCountsBallRadius = 0.14f;
+constexpr float kCountsKeyX = -0.5f;
+constexpr float kCountsTextX = 0.25f;
+// Room for a three-digit count round its centre.
+constexpr float kCountsTextHalfWidth = 0.42f;
+// The key's width, from the left edge of its balls, and its gap to the model.
+constexpr float kCountsLeft = kCountsKeyX - kCountsBallRadius;
+constexpr float kCountsWidth = kCountsTextX + kCountsTextHalfWidth - kCountsLeft;
+constexpr float kCountsGap = 0.3f;
+
 void BuildCounts(pt::Object* torus, AtomChanger& changer) {
     pt::Object* counts = torus->AddChild("ParticleCounts");
-    counts->transform.localPosition = {-4.55f, 0.2f, 0};
+    // AtomViewFraming places, turns and sizes it.
     struct Row {
         const char* key;
         const char* text;
@@ -186,17 +223,33 @@ void BuildCounts(pt::Object* torus, AtomChanger& changer) {
         {"ElectronKey", "NumberOFElectrons", kElectronColor, &changer.NumberOFElectrons},
     }};
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const float y = 0.65f - 0.65f * static_cast<float>(r);
+        const float y = kCountsRowPitch * (1 - static_cast<float>(r));
         pt::Object* key = counts->AddChild(rows[r].key);
-        key->transform.localPosition = {-0.5f, y, 0};
-        AddSphere(key, 0.14f, rows[r].color, 20);
+        key->transform.localPosition = {kCountsKeyX, y, 0};
+        AddSphere(key, kCountsBallRadius, rows[r].color, 20);
         pt::Object* label = counts->AddChild(rows[r].text);
-        label->transform.localPosition = {0.25f, y, 0};
+        label->transform.localPosition = {kCountsTextX, y, 0};
         auto* mesh = label->AddComponent<pt::TextMesh>();
-        mesh->characterSize = 0.42f;
+        mesh->characterSize = kCountsTextSize;
         mesh->color = rows[r].color;
         *rows[r].member = mesh;
     }
+}
+
+// Points round the model, relative to its centre in its default place
+// (holder unturned), that the framing keeps in view when the outermost shown
+// ring reaches `reach`: that reach all round, raised and lowered by the
+// largest lean.
+std::vector<pt::Vec3> ModelOutline(float reach) {
+    std::vector<pt::Vec3> points;
+    const float lean = reach * std::sin(kTiltDegrees[0] * pt::kDegToRad);
+    constexpr int kSteps = 48;
+    for (int j = 0; j < kSteps; ++j) {
+        const float a = 2 * pt::kPi * static_cast<float>(j) / kSteps;
+        for (float y : {-lean, lean})
+            points.push_back({reach * std::cos(a), y, reach * std::sin(a)});
+    }
+    return points;
 }
 
 // Interface helpers: positions are from the top left of the parent, in
@@ -292,6 +345,218 @@ void BuildInfoPanel(pt::Object* atomLayer, AtomChanger& changer) {
     }
 }
 
+// Keeps the atom model framed in the part of the window that the controls
+// leave free, whatever the window's shape. In a wide window that room lies
+// between the button column and the info panel; in a tall one the model gets
+// more room below the panel; whichever shows the full model larger is used.
+// The count key takes the left of the room at a fixed size on screen; the
+// camera keeps its downward view and its lens and only moves: back far enough
+// that the model fills the rest of the room less a margin, and across so it
+// sits in the middle there.
+//
+// The model's outline is that of the element's outermost shown ring, so a
+// small atom is seen closer up, though never more than `maxZoom` times closer
+// than a full one, so that the shells of different elements still compare.
+// The work is redone only when the window, the interface scale or the
+// outermost shown ring changes, so gestures on the model (which move the
+// container, never the camera) and the reset keep their meaning.
+class AtomViewFraming : public pt::Component {
+    PT_COMPONENT(AtomViewFraming)
+  public:
+    pt::Object* canvas = nullptr;    // UICanvas: its last layout gives the window and scale
+    std::vector<pt::Object*> rings;  // n1 to n7, innermost first
+    pt::Object* counts = nullptr;    // the 3D count key
+    pt::Vec3 aim;                    // the model's centre in its default place
+    float elevation = kCameraElevationDegrees;  // degrees the sight of the model looks down
+    float maxZoom = 1.6f;
+    // Canvas units that the controls keep, from the window's edges.
+    float columnRight = 100;  // left button column
+    float barBottom = 72;     // top bar
+    float playerTop = 176;    // player strip with the track name above it, from the bottom
+    float panelLeft = 392;    // info panel, from the right
+    float panelBottom = 476;  // info panel's lower edge, from the top
+    float rightEdge = 12;     // beside the model when it sits below the panel
+    float margin = 0.03f;     // share of the model's room left empty round it
+
+    void Update() override {
+        pt::Vec2 screen{1280, 720};
+        float scale = 1;
+        const auto* c = canvas ? canvas->GetComponent<pt::Canvas>() : nullptr;
+        if (c && c->screenRect.w > 0 && c->screenRect.h > 0) {
+            screen = {c->screenRect.w, c->screenRect.h};
+            scale = c->scale;
+        } else if (pt::Engine::HasCurrent() && pt::Engine::Current().GetBackend()) {
+            screen = pt::Engine::Current().GetBackend()->ScreenSize();
+        }
+        int outermost = 0;
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            if (rings[k] && rings[k]->ActiveSelf()) outermost = static_cast<int>(k) + 1;
+        if (screen == framedScreen_ && scale == framedScale_ && outermost == framedRing_) return;
+        framedScreen_ = screen;
+        framedScale_ = scale;
+        framedRing_ = outermost;
+        Frame(screen, scale);
+    }
+
+    void Describe(nlohmann::json& out) const override {
+        const pt::Transform& t = GetTransform();
+        out["elevation"] = elevation;
+        out["outermostRing"] = framedRing_;
+        out["zoom"] = zoom_;
+        out["position"] = {t.localPosition.x, t.localPosition.y, t.localPosition.z};
+        out["rotation"] = {t.localRotation.x, t.localRotation.y, t.localRotation.z,
+                           t.localRotation.w};
+        out["screen"] = {framedScreen_.x, framedScreen_.y};
+        out["room"] = {room_.x, room_.y, room_.w, room_.h};
+    }
+
+  private:
+    struct Bounds {
+        bool valid = false;
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        float Width() const { return maxX - minX; }
+        float Height() const { return maxY - minY; }
+    };
+
+    struct View {
+        pt::Vec3 eye;
+        pt::Quat look;
+        float distance = 0;  // from the eye to the aim along the view
+        float focal = 1;     // pixels per unit at unit distance
+        pt::Vec2 screen;
+        pt::Vec2 ToScreen(pt::Vec3 world) const {
+            const pt::Vec3 v = look.Inverse() * (world - eye);
+            return {screen.x / 2 + v.x / v.z * focal, screen.y / 2 - v.y / v.z * focal};
+        }
+        // The world point at `distance` that shows at window pixel `p`.
+        pt::Vec3 FromScreen(pt::Vec2 p) const {
+            return eye + look * pt::Vec3{(p.x - screen.x / 2) * distance / focal,
+                                         (screen.y / 2 - p.y) * distance / focal, distance};
+        }
+    };
+
+    Bounds Project(const std::vector<pt::Vec3>& outline, const View& view) const {
+        Bounds b;
+        for (const pt::Vec3& p : outline) {
+            const pt::Vec3 v = view.look.Inverse() * (aim + p - view.eye);
+            if (v.z < 0.1f) return {};
+            const pt::Vec2 s = view.ToScreen(aim + p);
+            b = {true, std::min(b.minX, s.x), std::min(b.minY, s.y), std::max(b.maxX, s.x),
+                 std::max(b.maxY, s.y)};
+        }
+        return b;
+    }
+
+    // Ring k (1 to 7) with its electrons: how far it reaches from the centre.
+    float Reach(int k) const {
+        const std::size_t i = static_cast<std::size_t>(std::clamp(k, 1, kRingCount) - 1);
+        const auto* tube =
+            i < rings.size() && rings[i] ? rings[i]->GetComponent<pt::MeshRenderer>() : nullptr;
+        return (tube ? tube->radius : kFirstRingRadius + kRingSpacing * static_cast<float>(i)) +
+               kElectronRadius;
+    }
+
+    // The view that fits `outline` into `room`, from no nearer than `nearest`.
+    std::optional<View> FitInto(const std::vector<pt::Vec3>& outline, const pt::Rect& room,
+                                float focal, pt::Vec2 screen, float nearest) const {
+        const float w = room.w * (1 - 2 * margin), h = room.h * (1 - 2 * margin);
+        if (w <= 0 || h <= 0 || outline.empty()) return std::nullopt;
+        // Distance, sideways shift and pitch hardly affect each other, so a
+        // few rounds of correcting each in turn settle all three. The pitch is
+        // corrected so that the line of sight to the model, not the camera's
+        // axis, has the set elevation: an off-centre model is seen along a
+        // line a little off the axis.
+        View view;
+        view.focal = focal;
+        view.screen = screen;
+        view.distance = 12;
+        float across = 0, lift = 0, pitch = elevation;
+        auto place = [&] {
+            view.look = pt::Quat::AngleAxis(pitch, {1, 0, 0});
+            view.eye = aim + view.look * pt::Vec3{across, lift, -view.distance};
+        };
+        for (int round = 0; round < 10; ++round) {
+            place();
+            Bounds b = Project(outline, view);
+            if (!b.valid) return std::nullopt;
+            view.distance =
+                std::max(view.distance * std::max(b.Width() / w, b.Height() / h), nearest);
+            place();
+            b = Project(outline, view);
+            if (!b.valid) return std::nullopt;
+            across += ((b.minX + b.maxX) / 2 - room.Center().x) * view.distance / focal;
+            lift -= ((b.minY + b.maxY) / 2 - room.Center().y) * view.distance / focal;
+            place();
+            const pt::Vec3 sight = (aim - view.eye).Normalized();
+            pitch += elevation - std::asin(std::clamp(-sight.y, -1.0f, 1.0f)) * pt::kRadToDeg;
+        }
+        place();
+        if (!Project(outline, view).valid) return std::nullopt;
+        return view;
+    }
+
+    void Frame(pt::Vec2 screen, float scale) {
+        const auto* lens = GetObject().GetComponent<pt::Camera>();
+        const float fov = std::clamp(lens ? lens->fieldOfView : 60.0f, 1.0f, 179.0f);
+        const float focal = screen.y / 2 / std::tan(fov / 2 * pt::kDegToRad);
+
+        // The count key's strip, then the model's room, in each layout.
+        const float unit = kCountsUnit * scale;
+        const float strip = (kCountsWidth + kCountsGap) * unit;
+        const float left = columnRight * scale, bottom = screen.y - playerTop * scale;
+        const std::array<pt::Rect, 2> rooms = {{
+            {left, barBottom * scale, screen.x - panelLeft * scale - left,
+             bottom - barBottom * scale},
+            {left, panelBottom * scale, screen.x - rightEdge * scale - left,
+             bottom - panelBottom * scale},
+        }};
+        const std::vector<pt::Vec3> full = ModelOutline(Reach(kRingCount));
+        const std::vector<pt::Vec3> shown = ModelOutline(Reach(framedRing_));
+        std::optional<View> best;
+        float bestWidth = 0;
+        for (const pt::Rect& room : rooms) {
+            const pt::Rect model{room.x + strip, room.y, room.w - strip, room.h};
+            const std::optional<View> whole = FitInto(full, model, focal, screen, 0);
+            if (!whole) continue;
+            const Bounds b = Project(full, *whole);
+            if (b.Width() <= bestWidth) continue;
+            const std::optional<View> fit =
+                FitInto(shown, model, focal, screen, whole->distance / maxZoom);
+            if (!fit) continue;
+            bestWidth = b.Width();
+            best = fit;
+            room_ = room;
+            zoom_ = whole->distance / fit->distance;
+        }
+        if (!best) return;
+        GetTransform().localPosition = best->eye;
+        GetTransform().localRotation = best->look;
+        if (counts) PlaceCounts(*best, unit);
+    }
+
+    // The key at the left of the room, level with the model's centre, facing
+    // the camera at the model's depth, one key unit `unit` pixels wide.
+    void PlaceCounts(const View& view, float unit) {
+        const pt::Vec2 centre = view.ToScreen(aim);
+        const pt::Vec2 origin{room_.x + room_.w * margin - kCountsLeft * unit, centre.y};
+        const float size = unit * view.distance / view.focal;
+        // Relative to the holder in its default place, which is unturned at the aim.
+        counts->transform.localPosition = view.FromScreen(origin) - aim;
+        counts->transform.localRotation = view.look;
+        counts->transform.localScale = {size, size, size};
+        // Text is drawn at its character size, whatever the scale above it.
+        for (const auto& child : counts->Children())
+            if (auto* text = child->GetComponent<pt::TextMesh>())
+                text->characterSize = kCountsTextSize * size;
+    }
+
+    pt::Vec2 framedScreen_{};
+    float framedScale_ = 0;
+    int framedRing_ = -1;
+    pt::Rect room_{};
+    float zoom_ = 1;
+};
+
 }  // namespace
 
 void BuildAtomView(pt::Scene&, TableSceneParts& parts) {
@@ -303,13 +568,23 @@ void BuildAtomView(pt::Scene&, TableSceneParts& parts) {
     // Hidden while the table shows first; opening an element shows it.
     pt::Object* torus = parts.atomContainer->AddChild(changer.TorusName);
     torus->SetActive(false);
-    // A little above the screen's middle: the player's track name sits above its buttons.
-    torus->transform.localPosition = {0, kModelLift, 0};
     BuildRings(torus);
     BuildNucleus(torus);
     BuildCounts(torus, changer);
 
     BuildInfoPanel(parts.atomLayer, changer);
+
+    // A longer lens than the usual 60 degrees: the model sits off the
+    // window's centre, and a wide lens would skew its ellipses there.
+    parts.camera->Require<pt::Camera>().fieldOfView = kCameraFieldOfView;
+    auto* framing = parts.camera->AddComponent<AtomViewFraming>();
+    framing->canvas = parts.canvas;
+    framing->aim = parts.atomContainer->transform.Position();
+    for (int k = 1; k <= kRingCount; ++k)
+        framing->rings.push_back(torus->Find("n" + std::to_string(k)));
+    framing->counts = torus->Find("ParticleCounts");
+    // Framed at once for the reference screen, so the view is right before the first frame.
+    framing->Update();
 }
 
 }  // namespace ptable

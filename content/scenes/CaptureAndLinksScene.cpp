@@ -6,6 +6,7 @@
 //   screenshot 52 units, then the info switch, then seven round link buttons.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/atom/RotateAround.h"
 #include "app/capture/OpenSoicalURL.h"
@@ -13,6 +14,7 @@
 #include "app/shell/ScreenDim.h"
 #include "app/shell/ShowHide.h"
 #include "app/shell/ShowHideTarg.h"
+#include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -73,32 +75,54 @@ const std::array<Link, 7> kLinks = {{
      &OpenSoicalURL::openQMVURL},
 }};
 
-// Each ring turns about the vertical axis through the nucleus, the inner ones
-// faster, so its electrons travel round the nucleus and the rings fan out
-// like an armillary sphere; the nucleus spins slowly in the middle.
-// Degrees per second, ring n1 first.
-constexpr std::array<float, 7> kRingSpeeds = {20, 17, 14, 12, 10, 8, 6};
+// Each ring turns about the vertical axis through the nucleus. The rings lie
+// nearly flat, so that turn is a spin in the ring's own plane that carries its
+// electrons round it, and only the ring's small lean sweeps slowly round with
+// it. (Spinning a ring "about itself" would not do: that motion takes the
+// ring's up direction, which for a torus lies in its plane, as its angles, so
+// a ring would tumble.) Inner rings turn faster, as inner electrons would.
+// Degrees per second, ring n1 first; the nucleus spins slowly in the middle.
+constexpr std::array<float, 7> kRingSpeeds = {40, 32, 26, 21, 17, 14, 12};
 constexpr float kNucleusSpeed = 15;
 
-void AnimateAtom(pt::Object* atomContainer) {
+void AnimateAtom(pt::Object* atomContainer, pt::Button* resetButton) {
     if (!atomContainer) return;
     // The model's objects are the atom view's; they only gain components here,
     // so its show/hide by path keeps working.
     pt::Object* torus = atomContainer->Find("Torus");
     pt::Object* nucleus = torus ? torus->Find("Nucleus") : nullptr;
     if (!nucleus) return;
+    struct Pose {
+        pt::Object* object;
+        pt::Quat rotation;
+    };
+    std::vector<Pose> poses;
     for (size_t k = 0; k < kRingSpeeds.size(); ++k) {
-        pt::Object* ring = torus->Find("n" + std::to_string(k + 1));
+        // Appended rather than "n" + ...: GCC 12 at -O3 reports a false overlap there.
+        std::string name = "n";
+        name += std::to_string(k + 1);
+        pt::Object* ring = torus->Find(name);
         if (!ring) continue;
         // The ring is centred on the nucleus: the orbit keeps it in place and turns it.
         auto* orbit = ring->AddComponent<RotateAround>();
         orbit->RotationTarg = nucleus;
         orbit->OrbitSpeed = kRingSpeeds[k];
+        poses.push_back({ring, ring->transform.localRotation});
     }
     auto* spin = nucleus->AddComponent<RotateAround>();
     spin->rotateAroundMySelf = true;
     spin->rotateAroundOther = false;
     spin->OrbitSpeed = kNucleusSpeed;
+    poses.push_back({nucleus, nucleus->transform.localRotation});
+
+    // The turns are about the world's vertical: while the container is twisted
+    // about another axis they tip the rings within the model, and would leave
+    // them tipped after the container is put back. So the reset also lays the
+    // rings and the nucleus back as they were built.
+    if (resetButton)
+        resetButton->onClick.Add("AtomView.RestoreModelPose", [poses] {
+            for (const Pose& p : poses) p.object->transform.localRotation = p.rotation;
+        });
 }
 
 }  // namespace
@@ -164,7 +188,8 @@ void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
     // Narration plays while nobody touches the phone: keep the screen awake.
     parts.controllers->AddComponent<ScreenDim>();
 
-    AnimateAtom(parts.atomContainer);
+    AnimateAtom(parts.atomContainer,
+                parts.startPtableApp ? parts.startPtableApp->ResetAtomContainerBoutton : nullptr);
 }
 
 }  // namespace ptable

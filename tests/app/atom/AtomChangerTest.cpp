@@ -1,7 +1,8 @@
 // AtomChanger in the table scene: which rings and electrons a rebuild shows,
 // what it writes on the 3D and interface texts, and how its guard ends a
-// rebuild part-way. The atom view's geometry is checked here too, since the
-// rebuild only makes sense on a model whose first n electrons look even.
+// rebuild part-way. The electrons' places on their rings are checked here
+// too, since the rebuild only makes sense on a model whose first n electrons
+// look even; how the model looks on screen is AtomViewTest's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -456,101 +457,6 @@ TEST_F(AtomSceneTest, ElectronsSitOnTheirRingAndEveryFirstFewAreSpreadRoundIt) {
                 EXPECT_NEAR(narrowest, widest, 1e-5) << "ring n" << k << " full ring is not even";
             }
         }
-    }
-}
-
-TEST_F(AtomSceneTest, RingsHaveDifferentTilts) {
-    for (int a = 1; a <= 7; ++a)
-        for (int b = a + 1; b <= 7; ++b)
-            EXPECT_GT(pt::Quat::Angle(scene->Get(RingPath(a)).transform.localRotation,
-                                      scene->Get(RingPath(b)).transform.localRotation),
-                      2.0f)
-                << "rings n" << a << " and n" << b << " lie in the same plane";
-}
-
-// A pinhole view of the scene's camera at the 1280 x 720 reference.
-struct ScreenProjection {
-    pt::Vec3 eye;
-    double focal = 0;
-    explicit ScreenProjection(const pt::Scene& scene) {
-        const pt::Object& cam = scene.Get("Main Camera");
-        eye = cam.transform.Position();
-        focal = 360.0 / std::tan(cam.Require<pt::Camera>().fieldOfView * std::numbers::pi / 360.0);
-    }
-    bool InFront(pt::Vec3 world) const { return (world - eye).z > 0; }
-    std::array<double, 2> operator()(pt::Vec3 world) const {
-        const pt::Vec3 v = world - eye;
-        return {640 + v.x / v.z * focal, 360 - v.y / v.z * focal};
-    }
-};
-
-// Points along ring k's circle, in world space.
-std::vector<pt::Vec3> RingSamples(const pt::Scene& scene, int k, int count) {
-    const pt::Object& ring = scene.Get(RingPath(k));
-    const float r = ring.Require<pt::MeshRenderer>().radius;
-    std::vector<pt::Vec3> out;
-    for (int j = 0; j < count; ++j) {
-        const double a = 2 * std::numbers::pi * j / count;
-        out.push_back(ring.transform.TransformPoint(
-            {r * static_cast<float>(std::cos(a)), r * static_cast<float>(std::sin(a)), 0}));
-    }
-    return out;
-}
-
-// Every ring, electron, nucleon and 3D count projects into the screen area
-// left for the atom: right of the control column, left of the info panel,
-// between the top bar and the player.
-TEST_F(AtomSceneTest, ModelFitsBetweenTheControlsAndTheInfoPanel) {
-    const ScreenProjection project(*scene);
-    std::vector<std::pair<std::string, pt::Vec3>> points;
-    std::vector<const pt::Object*> stack = {&scene->Get("AtomContainer/Torus")};
-    while (!stack.empty()) {
-        const pt::Object* o = stack.back();
-        stack.pop_back();
-        for (const auto& c : o->Children()) stack.push_back(c.get());
-        if (o->GetComponent<pt::MeshRenderer>() || o->GetComponent<pt::TextMesh>())
-            points.emplace_back(o->Path(), o->transform.Position());
-    }
-    for (int k = 1; k <= 7; ++k)
-        for (const pt::Vec3& p : RingSamples(*scene, k, 720)) points.emplace_back(RingPath(k), p);
-    ASSERT_GT(points.size(), 118u);
-    for (const auto& [path, p] : points) {
-        ASSERT_TRUE(project.InFront(p)) << path << " is behind the camera";
-        const auto [x, y] = project(p);
-        EXPECT_TRUE(x > 90 && x < 900 && y > 64 && y < 596)
-            << path << " projects to (" << x << ", " << y << ")";
-    }
-}
-
-// Seen from the camera, each ring lies wholly outside the one inside it: in
-// every direction from the nucleus, ring k + 1 is farther out than ring k.
-TEST_F(AtomSceneTest, RingsDoNotCrossOnScreen) {
-    const ScreenProjection project(*scene);
-    const auto centre = project(scene->Get("AtomContainer/Torus").transform.Position());
-    constexpr int kBins = 180;
-    auto radialExtent = [&](int k) {
-        std::vector<std::array<double, 2>> bins(kBins, {1e9, -1e9});  // min, max distance
-        for (const pt::Vec3& p : RingSamples(*scene, k, 4000)) {
-            const auto [x, y] = project(p);
-            const double dx = x - centre[0], dy = y - centre[1];
-            double a = std::atan2(dy, dx) / (2 * std::numbers::pi);
-            if (a < 0) a += 1;
-            auto& bin = bins[static_cast<std::size_t>(a * kBins) % kBins];
-            const double d = std::hypot(dx, dy);
-            bin = {std::min(bin[0], d), std::max(bin[1], d)};
-        }
-        return bins;
-    };
-    auto inner = radialExtent(1);
-    for (int k = 2; k <= 7; ++k) {
-        auto outer = radialExtent(k);
-        for (int b = 0; b < kBins; ++b) {
-            if (inner[b][1] < 0 || outer[b][1] < 0) continue;  // no sample in this direction
-            EXPECT_GT(outer[b][0], inner[b][1] + 4)
-                << "rings n" << k - 1 << " and n" << k << " touch or cross at " << b * 2
-                << " degrees (" << inner[b][1] << " px vs " << outer[b][0] << " px)";
-        }
-        inner = outer;
     }
 }
 

@@ -4,6 +4,8 @@
 // turning rings of the atom model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -174,6 +176,43 @@ TEST_F(TopBarTest, RingsTurnAboutTheNucleusCarryingTheirElectrons) {
         pt::Object& e = r.obj->Get("Electron1");
         EXPECT_EQ(e.transform.localPosition, r.electronLocal) << "electrons stay on their ring";
         EXPECT_EQ(e.Path(), r.obj->Path() + "/Electron1");
+    }
+}
+
+// The turns are about the world's vertical, so while the container is tipped
+// about another axis they tip the rings within the model. The reset button
+// puts the container back and lays the rings and nucleus back as built.
+TEST_F(TopBarTest, TheResetLaysTheRingsBackAfterATippedTwist) {
+    Tap("UICanvas/Periodic table/Raw6/Cell17");
+    pt::Object& container = scene->Get("AtomContainer");
+    std::vector<std::pair<pt::Object*, pt::Quat>> built;
+    for (int k = 1; k <= 7; ++k) {
+        pt::Object& ring = scene->Get("AtomContainer/Torus/n" + std::to_string(k));
+        built.emplace_back(&ring, ring.transform.localRotation);
+    }
+    pt::Object& nucleus = scene->Get("AtomContainer/Torus/Nucleus");
+    built.emplace_back(&nucleus, nucleus.transform.localRotation);
+
+    // How far a ring's axis leans from the model's own vertical.
+    auto lean = [](const pt::Object& ring) {
+        const pt::Vec3 axis = ring.transform.localRotation * pt::Vec3{0, 0, 1};
+        return std::acos(std::clamp(axis.y, -1.0f, 1.0f)) / pt::kDegToRad;
+    };
+    for (int k = 0; k < 7; ++k) EXPECT_LT(lean(*built[k].first), 8) << built[k].first->name;
+
+    // What a twist about x does to the container.
+    container.transform.Rotate({1, 0, 0}, 70, pt::Space::World);
+    for (int i = 0; i < 120; ++i) engine.Step();
+    for (int k = 0; k < 7; ++k)
+        EXPECT_GT(lean(*built[k].first), 15) << built[k].first->name << " was not tipped";
+
+    Tap("UICanvas/Controls/ResetAtomContainerBoutton");
+    EXPECT_LT(pt::Quat::Angle(container.transform.Rotation(), {}), 1e-3f);
+    // The frames of the tap turned them on a little since; their axes stay.
+    for (const auto& [obj, rotation] : built) {
+        const pt::Vec3 axis = obj->transform.localRotation * pt::Vec3{0, 0, 1};
+        const pt::Vec3 want = rotation * pt::Vec3{0, 0, 1};
+        EXPECT_GT(pt::Vec3::Dot(axis, want), std::cos(1 * pt::kDegToRad)) << obj->name;
     }
 }
 

@@ -142,10 +142,30 @@ TEST_F(ShellProgramTest, ScriptedGesturesMoveScaleAndTurnTheAtomAndResetRestores
     auto moved = Dump("moved.json");
     auto pos = Component(moved, atom, "TouchTranslate")["position"];
     ASSERT_EQ(pos.size(), 3u);
-    // 100 px right and 50 px up at depth 10 under a 60 degree view on 720 px.
-    const double upp = 2 * 10 * std::tan(30 * M_PI / 180) / 720;
-    EXPECT_NEAR(pos[0].get<double>(), 100 * upp, 1e-3) << pos;
-    EXPECT_NEAR(pos[1].get<double>(), 50 * upp, 1e-3) << pos;
+    // The finger went 100 px right and 50 px up: the atom follows it in the
+    // plane facing the camera, at its depth, on the 720 px high screen.
+    const auto& framing = Component(moved, "Main Camera", "AtomViewFraming");
+    const auto& eye = framing["position"];
+    const auto& q = framing["rotation"];
+    ASSERT_EQ(eye.size(), 3u);
+    ASSERT_EQ(q.size(), 4u);
+    const double qx = q[0], qy = q[1], qz = q[2], qw = q[3];
+    // Columns of the camera's rotation: its right, up and forward axes.
+    const double right[3] = {1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy + qw * qz),
+                             2 * (qx * qz - qw * qy)};
+    const double up[3] = {2 * (qx * qy - qw * qz), 1 - 2 * (qx * qx + qz * qz),
+                          2 * (qy * qz + qw * qx)};
+    const double forward[3] = {2 * (qx * qz + qw * qy), 2 * (qy * qz - qw * qx),
+                               1 - 2 * (qx * qx + qy * qy)};
+    // The atom started at the origin.
+    double depth = 0;
+    for (int i = 0; i < 3; ++i) depth -= eye[i].get<double>() * forward[i];
+    ASSERT_GT(depth, 1) << "the atom is not in front of the camera";
+    const double fov = Component(moved, "Main Camera", "Camera")["fieldOfView"];
+    const double upp = 2 * depth * std::tan(fov / 2 * M_PI / 180) / 720;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(pos[i].get<double>(), (100 * right[i] + 50 * up[i]) * upp, 1e-3)
+            << "axis " << i << ": " << pos;
     EXPECT_NEAR(Component(moved, atom, "TouchScale")["localScale"][0].get<double>(), 1.5, 1e-3);
     const auto& rot = Component(moved, atom, "TouchRotate");
     EXPECT_NEAR(rot["angleFromUnrotated"].get<double>(), 40, 0.1) << rot;

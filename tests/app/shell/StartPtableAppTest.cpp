@@ -4,6 +4,7 @@
 // delivers them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -358,17 +359,23 @@ TEST_F(ShellTest, RemoveListenerTakesOffExactlyTheNineHandlers) {
     };
     int sceneHandlerCalls = 0;
     app->LangButton->onClick.Add("Scene.Counter", [&] { ++sceneHandlerCalls; });
-    for (const auto& b : bound)
-        EXPECT_EQ(b.button->onClick.Labels().front(), b.label) << b.button->GetObject().name;
+    // What the scene gave each button besides the controller's handler (the
+    // reset, for one, also lays the atom's rings back); those must stay.
+    std::vector<std::vector<std::string>> sceneLabels;
+    for (const auto& b : bound) {
+        std::vector<std::string> labels = b.button->onClick.Labels();
+        const auto own = std::find(labels.begin(), labels.end(), b.label);
+        EXPECT_NE(own, labels.end()) << b.button->GetObject().name;
+        if (own != labels.end()) labels.erase(own);
+        sceneLabels.push_back(labels);
+    }
+    EXPECT_EQ(sceneLabels[1], std::vector<std::string>{"Scene.Counter"});
     EXPECT_EQ(Dump()["attachedListeners"], 9);
 
     app->RemoveListener();
-    for (const auto& b : bound) {
-        auto labels = b.button->onClick.Labels();
-        std::vector<std::string> expected;
-        if (b.button == app->LangButton) expected = {"Scene.Counter"};
-        EXPECT_EQ(labels, expected) << b.button->GetObject().name;
-    }
+    for (std::size_t i = 0; i < std::size(bound); ++i)
+        EXPECT_EQ(bound[i].button->onClick.Labels(), sceneLabels[i])
+            << bound[i].button->GetObject().name;
     Click(app->LangButton);
     EXPECT_EQ(sceneHandlerCalls, 1);
     EXPECT_EQ(app->currentLangID, 1) << "the language handler still ran";
