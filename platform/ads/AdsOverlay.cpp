@@ -9,6 +9,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -61,6 +62,17 @@ Text* Write(Object* o, std::string text, float size, bool bold, Color color, Tex
 }
 
 // A text filling a new child of `parent`.
+// A row of the full-screen card, as wide as the card less 30 units a side,
+// `top` below the card's top edge.
+void AcrossCard(Object* o, float top, float height) {
+    RectTransform* rt = RectOf(o);
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->anchoredPosition = {0, top};
+    rt->sizeDelta = {-60, height};
+}
+
 Text* Label(Object* parent, const char* name, std::string text, float size, bool bold, Color color,
             TextAnchor alignment) {
     Object* o = parent->AddChild(name);
@@ -169,6 +181,9 @@ Object* AdsOverlay::MakeFullScreen(const std::shared_ptr<Ad>& ad) {
 
     Object* card = root->AddChild("Card");
     RectOf(card)->Place({0.5f, 0.5f}, {0, 0}, {760, 440});
+    // An upright phone is narrower than the card: there it spans the width
+    // but for a margin, and its rows below follow the card's width.
+    PlaceByOrientation(*card).portrait = {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-40, 440}};
     Plate(card, kPlate, 20, true);
     Badge(card, {0, 1}, {20, -20}, {40, 24}, {0, 1}, 15);
 
@@ -178,16 +193,24 @@ Object* AdsOverlay::MakeFullScreen(const std::shared_ptr<Ad>& ad) {
     Label(tile, "Label", "Pt", 64, true, kDarkText, TextAnchor::MiddleCenter);
 
     Object* title = card->AddChild("Title");
-    RectOf(title)->Place({0.5f, 1}, {0, -180}, {700, 56}, {0.5f, 1});
-    Label(title, "Text", kHouseTitle, 44, true, Color::White(), TextAnchor::MiddleCenter);
+    AcrossCard(title, -180, 56);
+    Label(title, "Text", kHouseTitle, 44, true, Color::White(), TextAnchor::MiddleCenter)->bestFit =
+        true;
     Object* tagline = card->AddChild("Tagline");
-    RectOf(tagline)->Place({0.5f, 1}, {0, -244}, {700, 34}, {0.5f, 1});
-    Label(tagline, "Text", kHouseTagline, 22, false, kSoftText, TextAnchor::MiddleCenter);
+    AcrossCard(tagline, -244, 34);
+    Label(tagline, "Text", kHouseTagline, 22, false, kSoftText, TextAnchor::MiddleCenter)->bestFit =
+        true;
 
     if (rewarded) {
         Object* note = card->AddChild("RewardNote");
-        RectOf(note)->Place({0.5f, 0}, {0, 48}, {700, 40}, {0.5f, 0});
-        Label(note, "Text", kRewardNote, 20, true, kBadge, TextAnchor::MiddleCenter);
+        RectTransform* rt = RectOf(note);
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 0};
+        rt->pivot = {0.5f, 0};
+        rt->anchoredPosition = {0, 48};
+        rt->sizeDelta = {-60, 40};
+        Label(note, "Text", kRewardNote, 20, true, kBadge, TextAnchor::MiddleCenter)->bestFit =
+            true;
     } else {
         Object* install = card->AddChild("Install");
         RectOf(install)->Place({0.5f, 0}, {0, 36}, {260, 60}, {0.5f, 0});
