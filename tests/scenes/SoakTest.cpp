@@ -80,6 +80,10 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
 
     pt::Log::SetEcho(false);
     pt::Resources::SetRoot(PTABLE_RESOURCES);
+    // The systems outlive the engine, which unloads the scene through them
+    // when a failed check ends the test early.
+    pt::AudioSystem audio;
+    pt::InterfaceInput input;
     pt::Engine engine;
     engine.device.headless = true;
     engine.device.systemLanguage = "en";
@@ -92,9 +96,7 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
     ASSERT_TRUE(headless);
     SparseDrawing backend(*headless, 8);
     engine.SetBackend(&backend);
-    pt::AudioSystem audio;
     engine.AddSystem(&audio);
-    pt::InterfaceInput input;
     engine.AddSystem(&input);
     ptable::RegisterScenes(engine);
     engine.LoadScene(ptable::kMenuSceneName);
