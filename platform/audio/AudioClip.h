@@ -1,6 +1,9 @@
 // Audio clips: sound decoded into memory as float samples. A clip made from
 // downloaded bytes is decoded on a worker thread and is not ready to play
-// until that has finished; everything else is ready when it is made.
+// until that has finished; everything else is ready when it is made. A long
+// clip from a file is ready after its first moments: the rest is decoded on
+// the same worker into samples already allocated, and DecodedFrames() says
+// how far they may be read.
 #pragma once
 
 #include <atomic>
@@ -35,7 +38,10 @@ class AudioClip {
 
     // Ready at once.
     static std::shared_ptr<AudioClip> FromData(std::string name, AudioData data);
-    // Decodes a WAV, OGG Vorbis or MP3 file; null, with `error` set, when it cannot.
+    // Decodes a WAV, OGG Vorbis or MP3 file; null, with `error` set, when it
+    // cannot. A clip of a second or more whose header gives its exact length
+    // returns once its first quarter second is decoded; the rest follows on
+    // the worker. Should the rest fail, the clip ends where decoding stopped.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string name,
                                                std::string& error);
     // Loading at once; a worker thread decodes `bytes` and the clip turns
@@ -53,24 +59,46 @@ class AudioClip {
     float Length() const;
     int Channels() const;
     int SampleRate() const;
+    // The whole clip's frames, decoded or not; it only ever shrinks, when the
+    // rest of a clip turns out shorter than its header said.
     long long Frames() const;
-    // The samples; only valid while IsReadyToPlay().
+    // The frames of Samples() that may be read now (all once decoding ends).
+    long long DecodedFrames() const;
+    // False while the rest of a ready clip is still being decoded.
+    bool IsFullyDecoded() const;
+    // The samples; only valid while IsReadyToPlay(), and only the first
+    // DecodedFrames() frames of them.
     const float* Samples() const;
-    // Why the clip failed; empty otherwise.
+    // Why the clip failed, or why its decode stopped early; empty otherwise.
     std::string Error() const;
     // Blocks until the clip is no longer loading, at most `timeoutSeconds`;
     // true when it settled. For tools and tests, never for the frame loop.
     bool WaitUntilSettled(double timeoutSeconds) const;
+    // Blocks until `frames` frames are decoded or decoding has ended, and
+    // returns DecodedFrames(). For the headless mixer, which must not run
+    // ahead of the decode, and for tests.
+    long long WaitForFrames(long long frames) const;
 
     // Completes a Loading clip (any thread). Later calls are ignored.
     void Finish(AudioData data);
     void Fail(std::string error);
 
   private:
+    void Decoded(long long frames);
+    void EndDecode(long long frames, std::string error);
+
     std::string name_;
     std::atomic<AudioLoadState> state_{AudioLoadState::Loading};
     float expectedLength_ = 0;  // set before the clip is shared
-    AudioData data_;            // written once, before state_ turns Loaded
+    // Written once, before state_ turns Loaded; samples_ keeps its size from
+    // then on, so the decode worker fills frames at DecodedFrames() and past
+    // while the mixer reads those before it.
+    int channels_ = 0;
+    int sampleRate_ = 0;
+    std::vector<float> samples_;
+    std::atomic<long long> frames_{0};
+    std::atomic<long long> decoded_{0};
+    std::atomic<bool> decoding_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable settled_;
     std::string error_;

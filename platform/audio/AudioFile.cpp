@@ -315,17 +315,12 @@ int SndfileFormat(AudioFileFormat format) {
     return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 }
 
-}  // namespace
-
-// A file is read whole and decoded from memory, so it passes the same WAV
-// check as a download; clips are small beside their decoded samples.
-bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open the file (" + path + ")";
         return false;
     }
-    std::string bytes;
     try {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::bad_alloc&) {
@@ -336,6 +331,16 @@ bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error
         error = "cannot read the file (" + path + ")";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+// A file is read whole and decoded from memory, so it passes the same WAV
+// check as a download; clips are small beside their decoded samples.
+bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, error)) return false;
     return DecodeSound(bytes, path, out, error);
 }
 
@@ -368,6 +373,118 @@ bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error
         return false;
     }
     return true;
+}
+
+// ------------------------------------------------------------------ streaming
+
+struct AudioStreamDecoder::Impl {
+    std::shared_ptr<const std::string> bytes;
+    std::string where;
+    SoundBytes sound;  // views into *bytes
+    MemoryFile mem{&sound};
+    SF_INFO info{};
+    SndfilePtr file;
+    std::string Where(std::string why) const {
+        return where.empty() ? why : why + " (" + where + ")";
+    }
+};
+
+AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioStreamDecoder::~AudioStreamDecoder() = default;
+
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
+    std::shared_ptr<const std::string> bytes, const std::string& where, std::string& error) {
+    const auto fail = [&](std::string why) {
+        error = where.empty() ? std::move(why) : why + " (" + where + ")";
+        return nullptr;
+    };
+    if (!bytes || bytes->empty()) return fail("no data to decode");
+    try {
+        auto impl = std::make_unique<Impl>();
+        impl->bytes = std::move(bytes);
+        impl->where = where;
+        std::string why;
+        if (!PrepareSoundBytes(*impl->bytes, impl->sound, why)) return fail(why);
+        impl->file = OpenSound(impl->mem, impl->info, why);
+        if (!impl->file) return fail(why);
+        if (impl->info.channels <= 0 || impl->info.samplerate <= 0)
+            return fail("the sound has no channels or no sample rate");
+        return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(impl)));
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory to open the sound");
+    }
+}
+
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenFile(const std::string& path,
+                                                                 std::string& error) {
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadFileBytes(path, *bytes, error)) return nullptr;
+    return Open(std::move(bytes), path, error);
+}
+
+int AudioStreamDecoder::Channels() const {
+    return impl_->info.channels;
+}
+
+int AudioStreamDecoder::SampleRate() const {
+    return impl_->info.samplerate;
+}
+
+long long AudioStreamDecoder::ExactFrames() const {
+    const SF_INFO& info = impl_->info;
+    if (info.frames <= 0 || info.frames == SF_COUNT_MAX) return 0;
+    // An Ogg stream's count comes from its last page, a PCM one's from the
+    // size of its samples; an MP3's is a guess from its bit rate.
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    const bool exact = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG ||
+                       sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 ||
+                       sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_24 ||
+                       sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
+                       sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW;
+    if (!exact) return 0;
+    const size_t holds =
+        SamplesBytesCanHold(info.format, impl_->sound.Size()) / static_cast<size_t>(info.channels);
+    return static_cast<long long>(std::min<uint64_t>(static_cast<uint64_t>(info.frames), holds));
+}
+
+long long AudioStreamDecoder::Read(float* out, long long frames, std::string& error) {
+    if (!impl_->file) return 0;
+    if (frames <= 0) return 0;
+    const sf_count_t got = sf_readf_float(impl_->file.get(), out, frames);
+    if (got > 0) return got;
+    if (sf_error(impl_->file.get()) != SF_ERR_NO_ERROR) {
+        error = impl_->Where(sf_strerror(impl_->file.get()));
+        impl_->file.reset();
+        return -1;
+    }
+    return 0;
+}
+
+bool AudioStreamDecoder::ReadRest(AudioData& out, std::string& error) {
+    if (!impl_->file) {
+        error = impl_->Where("the sound is closed");
+        return false;
+    }
+    try {
+        std::string why;
+        if (!ReadAll(impl_->file.get(), impl_->info, impl_->sound.Size(), out, why)) {
+            error = impl_->Where(why);
+            return false;
+        }
+        if (int rc = sf_close(impl_->file.release()); rc != 0) {
+            error = impl_->Where(sf_error_number(rc));
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.samples = {};
+        error = impl_->Where("not enough memory for the decoded sound");
+        return false;
+    } catch (const std::length_error&) {
+        out.samples = {};
+        error = impl_->Where("the decoded sound is too long to hold");
+        return false;
+    }
 }
 
 struct AudioFileWriter::Impl {

@@ -18,6 +18,40 @@ bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error
 // MP3 an estimate). False when the bytes are not a sound.
 bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error);
 
+// A sound opened for decoding a part at a time, so a long one can start
+// playing before the rest is read. The same checks guard it as
+// DecodeAudioBytes; it owns the bytes, and may move to another thread between
+// calls (one thread at a time).
+class AudioStreamDecoder {
+  public:
+    // Null, with `error` set, when the bytes are not a sound it can read.
+    // `where` names the sound in errors (may be empty).
+    static std::unique_ptr<AudioStreamDecoder> Open(std::shared_ptr<const std::string> bytes,
+                                                    const std::string& where, std::string& error);
+    // The whole file read into memory first, so it passes the same checks.
+    static std::unique_ptr<AudioStreamDecoder> OpenFile(const std::string& path,
+                                                        std::string& error);
+    ~AudioStreamDecoder();
+    AudioStreamDecoder(const AudioStreamDecoder&) = delete;
+    AudioStreamDecoder& operator=(const AudioStreamDecoder&) = delete;
+
+    int Channels() const;
+    int SampleRate() const;
+    // The frames the header promises when its count is exact for the format
+    // (not an MP3 estimate), as far as the bytes can back them; 0 otherwise.
+    long long ExactFrames() const;
+    // Up to `frames` frames into `out`: how many came, 0 at the end, or -1
+    // with `error` set when the stream cannot be decoded further.
+    long long Read(float* out, long long frames, std::string& error);
+    // Everything from here to the end, as DecodeAudioBytes does.
+    bool ReadRest(AudioData& out, std::string& error);
+
+  private:
+    struct Impl;
+    explicit AudioStreamDecoder(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
 enum class AudioFileFormat { Wav16, OggVorbis, Mp3 };
 
 // Streams samples into a file; used for recording the mixer.

@@ -93,21 +93,34 @@ size_t AudioMixer::VoiceCount() const {
 void AudioMixer::MixVoice(AudioVoice& v, float* out, long long frames) {
     const AudioClip& clip = *v.clip_;
     const long long step = clip.SampleRate();
-    const long long clipFrames = clip.Frames();
-    const long long end = clipFrames * kRate;
     const int channels = clip.Channels();
     const float* src = clip.Samples();
-    for (long long i = 0; i < frames; ++i) {
+    // The decoded count before the length: a decode that ends early shortens
+    // the clip first, so the length read after it is never the stale one.
+    long long decoded = clip.DecodedFrames();
+    long long clipFrames = clip.Frames();
+    long long end = clipFrames * kRate;
+    for (long long i = 0; i < frames;) {
         if (v.cursor_ >= end) {
             v.playing_ = false;
             v.cursor_ = 0;
             return;
         }
+        const long long frame = v.cursor_ / kRate;
+        const long long next = std::min(frame + 1, clipFrames - 1);
+        if (next >= decoded) {
+            // Playback caught up with a clip still being decoded. The device
+            // cannot wait: it plays silence and holds the position. Headless,
+            // the mixer runs on game time, so it waits and stays exact.
+            if (devicePulls_) return;
+            decoded = clip.WaitForFrames(next + 1);
+            clipFrames = clip.Frames();
+            end = clipFrames * kRate;
+            continue;
+        }
         if (out) {
             // Linear interpolation between the two clip frames around the cursor.
-            long long frame = v.cursor_ / kRate;
-            float t = static_cast<float>(v.cursor_ % kRate) / static_cast<float>(kRate);
-            long long next = std::min(frame + 1, clipFrames - 1);
+            const float t = static_cast<float>(v.cursor_ % kRate) / static_cast<float>(kRate);
             const float* a = src + frame * channels;
             const float* b = src + next * channels;
             float left = a[0] + (b[0] - a[0]) * t;
@@ -116,6 +129,7 @@ void AudioMixer::MixVoice(AudioVoice& v, float* out, long long frames) {
             out[i * 2 + 1] += right;
         }
         v.cursor_ += step;
+        ++i;
     }
     if (v.cursor_ >= end) {
         v.playing_ = false;

@@ -17,7 +17,8 @@ class AudioLoadError : public std::runtime_error {
 };
 
 // The clip at a resource path without extension ("sounds/0/Words/Wor001"),
-// trying ".ogg", ".wav" and ".mp3"; decoded at once. Null when nothing is at
+// trying ".ogg", ".wav" and ".mp3"; ready to play at once (a long clip
+// decodes its rest in the background, see AudioClip::FromFile). Null when nothing is at
 // that path; throws AudioLoadError when something else is (a picture, a text,
 // a damaged sound file).
 AudioClipPtr LoadAudioClip(const std::string& resourcePath);

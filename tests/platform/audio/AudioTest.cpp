@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +121,64 @@ TEST(AudioDecoding, BackgroundDecodeSettlesLoadedOrFailed) {
     EXPECT_EQ(bad->LoadState(), AudioLoadState::Failed);
     EXPECT_FALSE(bad->Error().empty());
     EXPECT_EQ(bad->Length(), 0);
+}
+
+// A long clip is handed out after its first moments while the rest decodes on
+// the worker; played straight away it must sound exactly like the whole clip
+// decoded first, and one dropped half-way must not keep the worker busy.
+TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
+    fs::path dir = TempFolder("progressive");
+    struct Case {
+        const char* file;
+        AudioFileFormat format;
+        double seconds;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {{"long.ogg", AudioFileFormat::OggVorbis, 6.0, 44100, 1},
+                          {"long.wav", AudioFileFormat::Wav16, 4.0, 22050, 2},
+                          {"short.ogg", AudioFileFormat::OggVorbis, 0.5, 44100, 1},
+                          {"long.mp3", AudioFileFormat::Mp3, 3.0, 44100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        std::string error;
+        ASSERT_TRUE(
+            WriteAudioFile(path, c.format, Tone(c.seconds, c.rate, c.channels, 0.5f), error))
+            << error;
+        AudioData whole;
+        ASSERT_TRUE(DecodeAudioFile(path, whole, error)) << error;
+
+        // One dropped at once: the worker lets it go (ASan sees any late write).
+        AudioClip::FromFile(path, "dropped", error).reset();
+
+        auto clip = AudioClip::FromFile(path, "clip", error);
+        ASSERT_TRUE(clip) << error;
+        ASSERT_TRUE(clip->IsReadyToPlay());
+        EXPECT_EQ(clip->Frames(), whole.Frames());
+        EXPECT_LE(clip->DecodedFrames(), clip->Frames());
+
+        // Both rendered through the headless mixer, side by side in time.
+        AudioSource progressive, reference;
+        progressive.SetClip(clip);
+        reference.SetClip(AudioClip::FromData("whole", whole));
+        progressive.Play();
+        const long long outFrames = static_cast<long long>(c.seconds * AudioMixer::kOutputRate);
+        std::vector<float> a(static_cast<size_t>(outFrames) * 2), b(a.size());
+        AudioMixer::Main().Render(a.data(), outFrames);
+        progressive.Stop();
+        reference.Play();
+        AudioMixer::Main().Render(b.data(), outFrames);
+        reference.Stop();
+        EXPECT_EQ(a, b) << "playback while decoding differs from the whole clip";
+
+        EXPECT_EQ(clip->WaitForFrames(clip->Frames()), whole.Frames());
+        EXPECT_TRUE(clip->IsFullyDecoded());
+        EXPECT_TRUE(clip->Error().empty()) << clip->Error();
+        ASSERT_EQ(clip->Frames(), whole.Frames());
+        EXPECT_TRUE(std::equal(whole.samples.begin(), whole.samples.end(), clip->Samples()))
+            << "the decoded samples differ";
+    }
 }
 
 // ------------------------------------------------------------------ resources
