@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "app/narration/WebPath.h"
 #include "platform/audio/AudioResources.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Log.h"
@@ -288,15 +289,11 @@ void AudioPlayer::setSoundLabe() {
 // ------------------------------------------------------------------ loading
 
 bool AudioPlayer::IfStringIsURL(const std::string& str) {
-    for (const char* mark : {"https://", "http://", "www.", ".com", ".net"})
-        if (str.find(mark) != std::string::npos) return true;
-    return false;
+    return ptable::IfStringIsURL(str);
 }
 
 std::string AudioPlayer::addHttpIfNotFound(const std::string& str) {
-    if (str.find("http://") == std::string::npos && str.find("https://") == std::string::npos)
-        return "http://" + str;
-    return str;
+    return ptable::addHttpIfNotFound(str);
 }
 
 float AudioPlayer::FloorToTens(float value) {

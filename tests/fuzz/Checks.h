@@ -19,6 +19,7 @@
 
 #include "app/arabic/FixMyArabic.h"
 #include "app/narration/NumberClips.h"
+#include "app/narration/WebPath.h"
 #include "platform/arabic/ArabicShaper.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFile.h"
@@ -278,6 +279,34 @@ inline std::string CheckNumberClips(std::string_view input) {
     if (decimalPoints != expectedPoints)
         return "expected " + std::to_string(expectedPoints) + " decimal point clip(s), got " +
                std::to_string(decimalPoints) + what;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// The player's web-path helpers on any playlist entry: an entry the player
+// downloads always goes out with a scheme, one it already had is kept as it
+// is, and adding the scheme twice changes nothing.
+
+inline std::string CheckUrlHelpers(std::string_view input) {
+    const std::string what = " (entry " + Hex(input) + ")";
+    const auto holds = [](std::string_view s, std::string_view mark) {
+        return s.find(mark) != std::string_view::npos;
+    };
+    const bool hadScheme = holds(input, "http://") || holds(input, "https://");
+    const bool isUrl = ptable::IfStringIsURL(input);
+    if (hadScheme && !isUrl) return "expected an entry with a scheme to be a URL" + what;
+    if (!isUrl) {
+        for (std::string_view mark : {"www.", ".com", ".net"})
+            if (holds(input, mark))
+                return "expected an entry holding " + std::string(mark) + " to be a URL" + what;
+    }
+    const std::string fixed = ptable::addHttpIfNotFound(input);
+    if (hadScheme && fixed != input) return "expected an entry with a scheme unchanged" + what;
+    if (!hadScheme && fixed != "http://" + std::string(input))
+        return "expected http:// put in front, got " + Hex(fixed) + what;
+    if (!ptable::IfStringIsURL(fixed)) return "expected the fixed entry to be a URL" + what;
+    if (ptable::addHttpIfNotFound(fixed) != fixed)
+        return "expected adding the scheme twice to change nothing" + what;
     return "";
 }
 

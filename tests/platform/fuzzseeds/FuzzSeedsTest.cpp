@@ -24,7 +24,7 @@ struct Target {
 const Target kTargets[] = {
     {"arabic_shaper", CheckShapeArabic},      {"is_arabic", CheckIsArabicText},
     {"script_parser", CheckParseScript},      {"number_clips", CheckNumberClips},
-    {"audio_decoder", CheckDecodeAudioBytes},
+    {"audio_decoder", CheckDecodeAudioBytes}, {"url_helpers", CheckUrlHelpers},
 };
 
 // tests/platform/fuzzseeds/data -> tests/fuzz/corpus, taken apart by name
