@@ -18,12 +18,12 @@ constexpr int kGestureSteps = 12;
 // Half the finger spacing of a scripted pinch or twist, in window pixels.
 constexpr float kFingerRadius = 100;
 
-struct Spec {
+struct CommandForm {
     const char* name;
     int numbers;      // how many numeric arguments
     bool restOfLine;  // takes the rest of the line as text
 };
-constexpr Spec kCommands[] = {
+constexpr CommandForm kCommands[] = {
     {"frames", 1, false},    {"wait", 1, false},      {"click", 0, true},  {"tap", 2, false},
     {"drag", 4, false},      {"pinch", 3, false},     {"twist", 3, false}, {"dump", 0, true},
     {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},
@@ -57,14 +57,14 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
         size_t sp = line.find_first_of(" \t");
         std::string name = line.substr(0, sp);
         std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp + 1));
-        const Spec* spec = nullptr;
+        const CommandForm* form = nullptr;
         for (const auto& s : kCommands)
-            if (name == s.name) spec = &s;
-        if (!spec) return ScriptError{lineNo, "unknown command '" + name + "'"};
+            if (name == s.name) form = &s;
+        if (!form) return ScriptError{lineNo, "unknown command '" + name + "'"};
         ScriptCommand c;
         c.line = lineNo;
         c.name = name;
-        if (spec->restOfLine) {
+        if (form->restOfLine) {
             if (rest.empty()) return ScriptError{lineNo, name + " needs an argument"};
             c.text = rest;
         } else {
@@ -75,8 +75,8 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
                 if (!ParseNumber(w, v)) return ScriptError{lineNo, "not a number: '" + w + "'"};
                 c.numbers.push_back(v);
             }
-            if (static_cast<int>(c.numbers.size()) != spec->numbers)
-                return ScriptError{lineNo, name + " takes " + std::to_string(spec->numbers) +
+            if (static_cast<int>(c.numbers.size()) != form->numbers)
+                return ScriptError{lineNo, name + " takes " + std::to_string(form->numbers) +
                                                " number(s), got " +
                                                std::to_string(c.numbers.size())};
         }

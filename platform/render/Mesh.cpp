@@ -103,11 +103,11 @@ Color ShadeVertex(Color base, Vec3 n) {
     // Powers by squaring: this runs for every vertex of every frame.
     float h = std::max(0.0f, Vec3::Dot(n, halfway));
     float h3 = h * h * h, h6 = h3 * h3, h12 = h6 * h6;
-    float spec = h12 * h12 * 0.35f;
+    float specular = h12 * h12 * 0.35f;
     float edge = 1 - facing;
     float rim = edge * edge * edge * 0.22f;
     float k = 0.24f + 0.76f * diffuse + rim;
-    auto ch = [&](float c) { return std::min(1.0f, c * k + spec); };
+    auto ch = [&](float c) { return std::min(1.0f, c * k + specular); };
     return {ch(base.r), ch(base.g), ch(base.b), base.a};
 }
 
