@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/SceneTestSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,19 +55,10 @@ class FaultTest : public ::testing::Test {
         return r;
     }
 
-    static const nlohmann::json* Component(const nlohmann::json& o, const std::string& type) {
-        for (const auto& c : o["components"])
-            if (c["type"] == type) return &c;
-        for (const auto& child : o["children"])
-            if (auto* found = Component(child, type)) return found;
-        return nullptr;
-    }
     static const nlohmann::json* FindComponent(const nlohmann::json& dump,
                                                const std::string& type) {
         if (!dump.is_object()) return nullptr;
-        for (const auto& o : dump["objects"])
-            if (auto* c = Component(o, type)) return c;
-        return nullptr;
+        return ptable::test::FindDumpedComponentAnywhere(dump["objects"], type);
     }
     static bool Has(const std::string& log, const std::string& line) {
         std::istringstream in(log);

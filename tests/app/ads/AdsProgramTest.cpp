@@ -10,25 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/SceneTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const json* FindObject(const json& objects, const std::string& path) {
-    for (const auto& o : objects) {
-        if (o["path"] == path) return &o;
-        if (const auto* hit = FindObject(o["children"], path)) return hit;
-    }
-    return nullptr;
-}
-
-const json* FindComponent(const json* object, const std::string& type) {
-    if (!object) return nullptr;
-    for (const auto& c : (*object)["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
+using ptable::test::FindDumpedComponent;
+using ptable::test::FindDumpedObject;
 
 class AdsProgramTest : public ::testing::Test {
   protected:
@@ -83,17 +73,17 @@ TEST_F(AdsProgramTest, OnAndroidTheBannerSitsAtTheBottomAndTheInterstitialCovers
                         File("atom.png") + "\n"));
 
     json table = Dump("table.json");
-    const json* banner = FindObject(table["objects"], "AdsOverlay/Banner");
+    const json* banner = FindDumpedObject(table["objects"], "AdsOverlay/Banner");
     ASSERT_NE(banner, nullptr) << "no banner on screen after 3 s";
     EXPECT_TRUE((*banner)["activeInHierarchy"].get<bool>());
-    const json* rect = FindComponent(banner, "RectTransform");
+    const json* rect = FindDumpedComponent(banner, "RectTransform");
     ASSERT_NE(rect, nullptr);
     const json& r = (*rect)["screenRect"];  // x, y, w, h in pixels, y down
     EXPECT_EQ(r[0].get<float>(), 0);
     EXPECT_EQ(r[2].get<float>(), 1280) << "a smart banner spans the screen";
     EXPECT_EQ(r[1].get<float>() + r[3].get<float>(), 720) << "the banner is not at the bottom";
-    const json* controller =
-        FindComponent(FindObject(table["objects"], "Controllers"), "GoogleAdMobController");
+    const json* controller = FindDumpedComponent(FindDumpedObject(table["objects"], "Controllers"),
+                                                 "GoogleAdMobController");
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ((*controller)["bannerView"]["state"], "Loaded");
     EXPECT_EQ((*controller)["interstitialAd"]["state"], "Loaded");
@@ -101,16 +91,16 @@ TEST_F(AdsProgramTest, OnAndroidTheBannerSitsAtTheBottomAndTheInterstitialCovers
     EXPECT_GT(fs::file_size(File("table.png")), 0u);
 
     json atom = Dump("atom.json");
-    const json* advert = FindObject(atom["objects"], "AdsOverlay/Interstitial");
+    const json* advert = FindDumpedObject(atom["objects"], "AdsOverlay/Interstitial");
     ASSERT_NE(advert, nullptr) << "no interstitial after opening iron";
     EXPECT_TRUE((*advert)["activeInHierarchy"].get<bool>());
-    const json* full = FindComponent(advert, "RectTransform");
+    const json* full = FindDumpedComponent(advert, "RectTransform");
     ASSERT_NE(full, nullptr);
     EXPECT_EQ((*full)["screenRect"], json::array({0.0, 0.0, 1280.0, 720.0}));
-    const json* tableObject = FindObject(atom["objects"], "UICanvas/Periodic table");
+    const json* tableObject = FindDumpedObject(atom["objects"], "UICanvas/Periodic table");
     ASSERT_NE(tableObject, nullptr);
     EXPECT_FALSE((*tableObject)["active"].get<bool>());
-    const json* warning = FindObject(atom["objects"], "UICanvas/Overlay/Warnnig_Ads_MSG");
+    const json* warning = FindDumpedObject(atom["objects"], "UICanvas/Overlay/Warnnig_Ads_MSG");
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE((*warning)["active"].get<bool>()) << "the interlude's warning did not show";
     EXPECT_GT(fs::file_size(File("atom.png")), 0u);
@@ -119,9 +109,9 @@ TEST_F(AdsProgramTest, OnAndroidTheBannerSitsAtTheBottomAndTheInterstitialCovers
 TEST_F(AdsProgramTest, OnTheDesktopTheBannerFailsAndNothingIsDrawn) {
     ASSERT_TRUE(Run("desktop", "wait 3\ndump " + File("table.json") + "\n"));
     json table = Dump("table.json");
-    EXPECT_EQ(FindObject(table["objects"], "AdsOverlay/Banner"), nullptr);
-    const json* controller =
-        FindComponent(FindObject(table["objects"], "Controllers"), "GoogleAdMobController");
+    EXPECT_EQ(FindDumpedObject(table["objects"], "AdsOverlay/Banner"), nullptr);
+    const json* controller = FindDumpedComponent(FindDumpedObject(table["objects"], "Controllers"),
+                                                 "GoogleAdMobController");
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ((*controller)["bannerView"]["adUnitId"], "unused");
     EXPECT_EQ((*controller)["bannerView"]["state"], "FailedToLoad");

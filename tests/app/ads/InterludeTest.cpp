@@ -15,6 +15,7 @@
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 #include "tests/app/ads/AdsFixture.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace ptable::testing {
 namespace {
@@ -65,12 +66,7 @@ class InterludeTest : public ::testing::Test {
     // A press and release at the centre of the object, delivered in one frame.
     void Tap(const std::string& path) {
         pt::Vec2 at = pt::InterfaceRect(engine->ActiveScene()->Get(path)).Center();
-        pt::PointerEvent e;
-        e.position = at;
-        e.action = pt::PointerAction::Down;
-        engine->QueuePointer(e);
-        e.action = pt::PointerAction::Up;
-        engine->QueuePointer(e);
+        ptable::test::QueueTap(*engine, at);
         Frames(1);
     }
     int ShowsOfTheSdk() const {

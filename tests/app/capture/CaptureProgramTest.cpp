@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/Backends.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -160,18 +161,11 @@ TEST_F(CaptureProgramTest, LinkButtonsHandTheirAddressesOverUnchanged) {
     const auto dump = nlohmann::json::parse(in);
 
     // The addresses as the component holds them, from its own entry in the dump.
-    nlohmann::json settings;
-    std::vector<nlohmann::json> stack(dump["objects"].begin(), dump["objects"].end());
-    while (!stack.empty() && settings.is_null()) {
-        nlohmann::json o = stack.back();
-        stack.pop_back();
-        for (const auto& c : o["components"])
-            if (c["type"] == "OpenSoicalURL") settings = c;
-        for (const auto& ch : o["children"]) stack.push_back(ch);
-    }
-    ASSERT_TRUE(settings.is_object()) << "no OpenSoicalURL in the dump";
+    const nlohmann::json* settings =
+        ptable::test::FindDumpedComponentAnywhere(dump["objects"], "OpenSoicalURL");
+    ASSERT_NE(settings, nullptr) << "no OpenSoicalURL in the dump";
     nlohmann::json expected = nlohmann::json::array();
-    for (const char* m : members) expected.push_back(settings[m]);
+    for (const char* m : members) expected.push_back((*settings)[m]);
     EXPECT_EQ(dump["device"]["openedAddresses"], expected);
     fs::remove_all(root);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 #include "tests/app/narration/NarrationTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace {
 
@@ -59,15 +60,8 @@ class PlayerScreenTest : public ::testing::Test {
         engine.RemoveSystem(&audio);
         engine.RemoveSystem(&input);
     }
-    void Press(pt::PointerAction action, pt::Vec2 at) {
-        pt::PointerEvent e;
-        e.action = action;
-        e.position = at;
-        engine.QueuePointer(e);
-    }
     void Tap(pt::Vec2 at) {
-        Press(pt::PointerAction::Down, at);
-        Press(pt::PointerAction::Up, at);
+        ptable::test::QueueTap(engine, at);
         engine.Step();
     }
     void Tap(const pt::Component* c) { Tap(pt::InterfaceRect(c->GetObject()).Center()); }

@@ -16,6 +16,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace {
 
@@ -82,12 +83,7 @@ class ScreenPlanTest : public ::testing::TestWithParam<Screen> {
 
     pt::Rect RectOf(const std::string& path) const { return pt::InterfaceRect(scene->Get(path)); }
     void Tap(pt::Vec2 at) {
-        pt::PointerEvent e;
-        e.position = at;
-        e.action = pt::PointerAction::Down;
-        engine.QueuePointer(e);
-        e.action = pt::PointerAction::Up;
-        engine.QueuePointer(e);
+        ptable::test::QueueTap(engine, at);
         engine.Step();
         engine.Step();  // laid out again after what the tap changed
     }

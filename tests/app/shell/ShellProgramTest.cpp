@@ -12,34 +12,29 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SceneTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
-    for (const auto& o : objects) {
-        if (o["path"] == path) return &o;
-        if (const auto* hit = FindObject(o["children"], path)) return hit;
-    }
-    return nullptr;
-}
+using ptable::test::FindDumpedObject;
 
 const nlohmann::json& Component(const nlohmann::json& scene, const std::string& path,
                                 const std::string& type) {
     static const nlohmann::json missing;
-    const auto* o = FindObject(scene["objects"], path);
+    const auto* o = FindDumpedObject(scene["objects"], path);
     if (!o) {
         ADD_FAILURE() << "no object " << path << " in the dump";
         return missing;
     }
-    for (const auto& c : (*o)["components"])
-        if (c["type"] == type) return c;
+    if (const auto* c = ptable::test::FindDumpedComponent(o, type)) return *c;
     ADD_FAILURE() << "no " << type << " on " << path;
     return missing;
 }
 
 bool Active(const nlohmann::json& scene, const std::string& path) {
-    const auto* o = FindObject(scene["objects"], path);
+    const auto* o = FindDumpedObject(scene["objects"], path);
     EXPECT_NE(o, nullptr) << "no object " << path;
     return o && (*o)["active"].get<bool>();
 }

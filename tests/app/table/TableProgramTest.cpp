@@ -8,23 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/SceneTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& path) {
-    for (const auto& o : objects) {
-        if (o["path"] == path) return &o;
-        if (const auto* hit = FindObject(o["children"], path)) return hit;
-    }
-    return nullptr;
-}
-
-const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
+using ptable::test::FindDumpedComponent;
+using ptable::test::FindDumpedObject;
 
 TEST(TableProgramTest, ScriptedClickOnIronOpensIronAndHidesTheTable) {
     if (!fs::exists(PTABLE_BINARY))
@@ -49,18 +40,18 @@ TEST(TableProgramTest, ScriptedClickOnIronOpensIronAndHidesTheTable) {
     std::ifstream in(dump);
     ASSERT_TRUE(in) << "no dump at " << dump;
     const nlohmann::json scene = nlohmann::json::parse(in);
-    const auto* table = FindObject(scene["objects"], "UICanvas/Periodic table");
+    const auto* table = FindDumpedObject(scene["objects"], "UICanvas/Periodic table");
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE((*table)["active"].get<bool>()) << "the table should be hidden";
-    const auto* torus = FindObject(scene["objects"], "AtomContainer/Torus");
+    const auto* torus = FindDumpedObject(scene["objects"], "AtomContainer/Torus");
     ASSERT_NE(torus, nullptr);
     EXPECT_TRUE((*torus)["active"].get<bool>()) << "the ring holder should show";
-    const auto* controllers = FindObject(scene["objects"], "Controllers");
+    const auto* controllers = FindDumpedObject(scene["objects"], "Controllers");
     ASSERT_NE(controllers, nullptr);
-    const auto* atoms = FindComponent(*controllers, "AtomChanger");
+    const auto* atoms = FindDumpedComponent(controllers, "AtomChanger");
     ASSERT_NE(atoms, nullptr);
     EXPECT_EQ((*atoms)["CurrentAtomID"], 25);
-    const auto* ptable = FindComponent(*controllers, "PTable");
+    const auto* ptable = FindDumpedComponent(controllers, "PTable");
     ASSERT_NE(ptable, nullptr);
     EXPECT_EQ((*ptable)["tapHandlers"], 118);
     fs::remove_all(dir);

@@ -16,6 +16,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ class TableScreenTest : public ::testing::Test {
         return pt::InterfaceRect(engine.ActiveScene()->Get(path));
     }
     void Tap(pt::Vec2 at) {
-        pt::PointerEvent e;
-        e.position = at;
-        e.action = pt::PointerAction::Down;
-        engine.QueuePointer(e);
-        e.action = pt::PointerAction::Up;
-        engine.QueuePointer(e);
+        ptable::test::QueueTap(engine, at);
         engine.Step();
     }
 

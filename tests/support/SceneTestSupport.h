@@ -1,0 +1,56 @@
+// Helpers the scene and program tests share: a tap queued the way the
+// pointer backends queue one, and lookups in a scene dump as ptable writes it
+// ({"objects": [{"path", "components", "children", ...}]}).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+
+namespace ptable::test {
+
+// A press and release of the first pointer at `at`, for the next frame.
+inline void QueueTap(pt::Engine& engine, pt::Vec2 at) {
+    pt::PointerEvent e;
+    e.position = at;
+    e.action = pt::PointerAction::Down;
+    engine.QueuePointer(e);
+    e.action = pt::PointerAction::Up;
+    engine.QueuePointer(e);
+}
+
+// The dumped object at scene path `path` among `objects` and their children
+// at any depth; null when there is none.
+inline const nlohmann::json* FindDumpedObject(const nlohmann::json& objects,
+                                              const std::string& path) {
+    for (const auto& o : objects) {
+        if (o["path"] == path) return &o;
+        if (const auto* hit = FindDumpedObject(o["children"], path)) return hit;
+    }
+    return nullptr;
+}
+
+// The first component of `type` on a dumped object; null when there is none
+// or no object.
+inline const nlohmann::json* FindDumpedComponent(const nlohmann::json* object,
+                                                 const std::string& type) {
+    if (!object) return nullptr;
+    for (const auto& c : (*object)["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+// The first component of `type` on any of `objects` or their children, depth
+// first in dump order.
+inline const nlohmann::json* FindDumpedComponentAnywhere(const nlohmann::json& objects,
+                                                         const std::string& type) {
+    for (const auto& o : objects) {
+        if (const auto* c = FindDumpedComponent(&o, type)) return c;
+        if (const auto* c = FindDumpedComponentAnywhere(o["children"], type)) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace ptable::test
