@@ -19,19 +19,28 @@ std::string Shaped(const std::string& logical) {
     return pt::ShapeArabic(logical, o);
 }
 
-TEST(ArabicSceneTest, AtomTextsAndTrackLabelAreShapedAfterEachRebuild) {
-    pt::Log::SetEcho(false);
-    pt::Resources::SetRoot(PTABLE_RESOURCES);
+// The table scene started in Arabic, a few frames in.
+class ArabicSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pt::Log::SetEcho(false);
+        pt::Resources::SetRoot(PTABLE_RESOURCES);
+        engine.device.systemLanguage = "ar";
+        ptable::RegisterScenes(engine);
+        engine.LoadScene(ptable::kTableSceneName);
+        for (int i = 0; i < 3; ++i) engine.Step();
+        atom = engine.ActiveScene()->FindComponent<AtomChanger>();
+        player = engine.ActiveScene()->FindComponent<AudioPlayer>();
+        app = engine.ActiveScene()->FindComponent<StartPtableApp>();
+        ASSERT_TRUE(atom && player && app);
+    }
     pt::Engine engine;
-    engine.device.systemLanguage = "ar";
-    ptable::RegisterScenes(engine);
-    engine.LoadScene(ptable::kTableSceneName);
-    for (int i = 0; i < 3; ++i) engine.Step();
-    auto* atom = engine.ActiveScene()->FindComponent<AtomChanger>();
-    auto* player = engine.ActiveScene()->FindComponent<AudioPlayer>();
-    ASSERT_NE(atom, nullptr);
-    ASSERT_NE(player, nullptr);
+    AtomChanger* atom = nullptr;
+    AudioPlayer* player = nullptr;
+    StartPtableApp* app = nullptr;
+};
 
+TEST_F(ArabicSceneTest, AtomTextsAndTrackLabelAreShapedAfterEachRebuild) {
     atom->CahnegAtom(25);  // iron
     engine.Step();
     struct Case {
@@ -53,18 +62,7 @@ TEST(ArabicSceneTest, AtomTextsAndTrackLabelAreShapedAfterEachRebuild) {
     EXPECT_EQ(atom->NumberOnProtons->text, "26");
 }
 
-TEST(ArabicSceneTest, TrackNameAndAdvertNoticeFollowTheLanguageAndItsSide) {
-    pt::Log::SetEcho(false);
-    pt::Resources::SetRoot(PTABLE_RESOURCES);
-    pt::Engine engine;
-    engine.device.systemLanguage = "ar";
-    ptable::RegisterScenes(engine);
-    engine.LoadScene(ptable::kTableSceneName);
-    for (int i = 0; i < 3; ++i) engine.Step();
-    auto* atom = engine.ActiveScene()->FindComponent<AtomChanger>();
-    auto* player = engine.ActiveScene()->FindComponent<AudioPlayer>();
-    auto* app = engine.ActiveScene()->FindComponent<StartPtableApp>();
-    ASSERT_TRUE(atom && player && app);
+TEST_F(ArabicSceneTest, TrackNameAndAdvertNoticeFollowTheLanguageAndItsSide) {
     pt::Object& notice = engine.ActiveScene()->Get("UICanvas/Overlay/Warnnig_Ads_MSG");
     const pt::Text& title = notice.Get("Title/Text").Require<pt::Text>();
     const pt::Text& body = notice.Get("Body/Text").Require<pt::Text>();
