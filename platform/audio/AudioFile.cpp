@@ -276,33 +276,6 @@ bool ReadAll(SNDFILE* file, const SF_INFO& info, size_t byteCount, AudioData& ou
 }
 
 // The decode of a sound already in memory; `where` names it in errors.
-bool DecodeSound(std::string_view bytes, const std::string& where, AudioData& out,
-                 std::string& error) {
-    const auto fail = [&](std::string why) {
-        error = where.empty() ? std::move(why) : why + " (" + where + ")";
-        return false;
-    };
-    if (bytes.empty()) return fail("no data to decode");
-    try {
-        SoundBytes sound;
-        std::string why;
-        if (!PrepareSoundBytes(bytes, sound, why)) return fail(why);
-        MemoryFile mem{&sound};
-        SF_INFO info;
-        SndfilePtr file = OpenSound(mem, info, why);
-        if (!file) return fail(why);
-        if (!ReadAll(file.get(), info, sound.Size(), out, why)) return fail(why);
-        if (int rc = sf_close(file.release()); rc != 0) return fail(sf_error_number(rc));
-        return true;
-    } catch (const std::bad_alloc&) {
-        out.samples = {};
-        return fail("not enough memory for the decoded sound");
-    } catch (const std::length_error&) {
-        out.samples = {};
-        return fail("the decoded sound is too long to hold");
-    }
-}
-
 int SndfileFormat(AudioFileFormat format) {
     switch (format) {
         case AudioFileFormat::Wav16:
@@ -341,11 +314,13 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
-    return DecodeSound(bytes, path, out, error);
+    const auto decoder = AudioStreamDecoder::OpenView(bytes, path, error);
+    return decoder && decoder->ReadRest(out, error);
 }
 
 bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error) {
-    return DecodeSound(bytes, "", out, error);
+    const auto decoder = AudioStreamDecoder::OpenView(bytes, "", error);
+    return decoder && decoder->ReadRest(out, error);
 }
 
 bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error) {
@@ -378,9 +353,9 @@ bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error
 // ------------------------------------------------------------------ streaming
 
 struct AudioStreamDecoder::Impl {
-    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const std::string> owner;  // the bytes, when the decoder holds them
     std::string where;
-    SoundBytes sound;  // views into *bytes
+    SoundBytes sound;  // views into the bytes
     MemoryFile mem{&sound};
     SF_INFO info{};
     SndfilePtr file;
@@ -392,19 +367,19 @@ struct AudioStreamDecoder::Impl {
 AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioStreamDecoder::~AudioStreamDecoder() = default;
 
-std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
-    std::shared_ptr<const std::string> bytes, const std::string& where, std::string& error) {
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenView(std::string_view bytes,
+                                                                 const std::string& where,
+                                                                 std::string& error) {
     const auto fail = [&](std::string why) {
         error = where.empty() ? std::move(why) : why + " (" + where + ")";
         return nullptr;
     };
-    if (!bytes || bytes->empty()) return fail("no data to decode");
+    if (bytes.empty()) return fail("no data to decode");
     try {
         auto impl = std::make_unique<Impl>();
-        impl->bytes = std::move(bytes);
         impl->where = where;
         std::string why;
-        if (!PrepareSoundBytes(*impl->bytes, impl->sound, why)) return fail(why);
+        if (!PrepareSoundBytes(bytes, impl->sound, why)) return fail(why);
         impl->file = OpenSound(impl->mem, impl->info, why);
         if (!impl->file) return fail(why);
         if (impl->info.channels <= 0 || impl->info.samplerate <= 0)
@@ -413,6 +388,13 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
     } catch (const std::bad_alloc&) {
         return fail("not enough memory to open the sound");
     }
+}
+
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
+    std::shared_ptr<const std::string> bytes, const std::string& where, std::string& error) {
+    auto decoder = OpenView(bytes ? std::string_view(*bytes) : std::string_view(), where, error);
+    if (decoder) decoder->impl_->owner = std::move(bytes);
+    return decoder;
 }
 
 std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenFile(const std::string& path,

@@ -28,6 +28,10 @@ class AudioStreamDecoder {
     // `where` names the sound in errors (may be empty).
     static std::unique_ptr<AudioStreamDecoder> Open(std::shared_ptr<const std::string> bytes,
                                                     const std::string& where, std::string& error);
+    // The same over bytes the caller keeps alive for as long as the decoder.
+    static std::unique_ptr<AudioStreamDecoder> OpenView(std::string_view bytes,
+                                                        const std::string& where,
+                                                        std::string& error);
     // The whole file read into memory first, so it passes the same checks.
     static std::unique_ptr<AudioStreamDecoder> OpenFile(const std::string& path,
                                                         std::string& error);
