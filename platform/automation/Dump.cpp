@@ -39,6 +39,9 @@ nlohmann::json DumpScene(const Engine& engine) {
     if (scene)
         for (const auto& r : scene->Roots()) objects.push_back(DumpObject(*r));
     d["objects"] = std::move(objects);
+    const Rect& field = engine.TextInputField();
+    d["textInput"] = {{"on", engine.TextInputOn()},
+                      {"field", {field.x, field.y, field.w, field.h}}};
     nlohmann::json device;
     engine.device.Describe(device);
     d["device"] = std::move(device);

@@ -1,5 +1,6 @@
 #include "platform/automation/Script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,8 +27,17 @@ struct CommandForm {
 constexpr CommandForm kCommands[] = {
     {"frames", 1, false},    {"wait", 1, false},      {"click", 0, true},  {"tap", 2, false},
     {"drag", 4, false},      {"pinch", 3, false},     {"twist", 3, false}, {"dump", 0, true},
-    {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},
+    {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},  {"key", 0, true},
+    {"type", 0, true},
 };
+
+// Modifiers a `key` chord may hold before its key: "Shift+Tab", "Ctrl+Shift+Z".
+struct ModifierPrefix {
+    const char* prefix;
+    bool KeyEvent::*flag;
+};
+constexpr ModifierPrefix kModifiers[] = {
+    {"shift+", &KeyEvent::shift}, {"ctrl+", &KeyEvent::ctrl}, {"alt+", &KeyEvent::alt}};
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -44,7 +54,62 @@ bool ParseNumber(const std::string& word, double& out) {
     return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
+bool StartsWithIgnoringCase(const std::string& s, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= s.size() ||
+            std::tolower(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(prefix[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<KeyEvent> ParseKeyChord(const std::string& text) {
+    KeyEvent e;
+    std::string rest = text;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& m : kModifiers) {
+            size_t n = std::char_traits<char>::length(m.prefix);
+            // "Keypad +" and "+" are keys of their own, not an empty modifier chord.
+            if (rest.size() > n && StartsWithIgnoringCase(rest, m.prefix)) {
+                e.*(m.flag) = true;
+                rest = rest.substr(n);
+                more = true;
+            }
+        }
+    }
+    auto key = KeyFromName(rest);
+    if (!key) return std::nullopt;
+    e.key = *key;
+    return e;
+}
+
+bool SplitUtf8(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        size_t len = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
+        if (len == 0 || i + len > text.size()) return false;
+        char32_t cp = len == 1 ? b : b & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        // Overlong forms, surrogates and code points past Unicode are not text.
+        if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        out.push_back(text.substr(i, len));
+        i += len;
+    }
+    return true;
+}
 
 std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out) {
     std::istringstream in(source);
@@ -88,6 +153,12 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
             return ScriptError{lineNo, "wait is limited to 1000000 seconds"};
         if (name == "pinch" && !(c.numbers[2] > 0))
             return ScriptError{lineNo, "pinch needs a factor above 0"};
+        if (name == "key" && !ParseKeyChord(c.text))
+            return ScriptError{
+                lineNo, "unknown key '" + c.text + "' (SDL key names: Return, Escape, Left, A...)"};
+        std::vector<std::string> characters;
+        if (name == "type" && !SplitUtf8(c.text, characters))
+            return ScriptError{lineNo, "type needs UTF-8 text"};
         out.push_back(std::move(c));
     }
     return std::nullopt;
@@ -177,6 +248,22 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& c) {
         Pointer(PointerAction::Up, 1, f1);
         Pointer(PointerAction::Up, 0, f0);
         Frames(1);
+    } else if (c.name == "key") {
+        KeyEvent e = *ParseKeyChord(c.text);
+        e.action = KeyAction::Down;
+        engine_.QueueKey(e);
+        Frames(1);
+        e.action = KeyAction::Up;
+        engine_.QueueKey(e);
+        Frames(1);
+    } else if (c.name == "type") {
+        // One character a frame, as a keyboard delivers them.
+        std::vector<std::string> characters;
+        SplitUtf8(c.text, characters);
+        for (auto& ch : characters) {
+            engine_.QueueText({ch});
+            Frames(1);
+        }
     } else if (c.name == "dump") {
         std::string error;
         if (!WriteDump(engine_, c.text, error)) return error;

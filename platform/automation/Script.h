@@ -1,8 +1,8 @@
 // Automation scripts: one command a line, "#" starts a comment line.
 //   frames N | wait SECONDS | click PATH | tap X Y | drag X1 Y1 X2 Y2
 //   pinch X Y FACTOR | twist X Y DEGREES | dump FILE | screenshot FILE
-//   expect-log TEXT | quit
-// PATH, FILE and TEXT are the rest of the line (names hold blanks).
+//   expect-log TEXT | key NAME | type TEXT | quit
+// PATH, FILE, NAME and TEXT are the rest of the line (names hold blanks).
 #pragma once
 
 #include <optional>
@@ -17,13 +17,19 @@ struct ScriptCommand {
     int line = 0;
     std::string name;
     std::vector<double> numbers;  // frames, wait, tap, drag, pinch, twist
-    std::string text;             // click, dump, screenshot, expect-log
+    std::string text;             // click, dump, screenshot, expect-log, key, type
 };
 
 struct ScriptError {
     int line = 0;
     std::string reason;
 };
+
+// A `key` argument: an SDL key name ("Return", "Left", "A"), after any of the
+// modifiers "Shift+", "Ctrl+", "Alt+" (any case). None for an unknown key.
+std::optional<KeyEvent> ParseKeyChord(const std::string& text);
+// Splits UTF-8 text into its characters; false for text that is not UTF-8.
+bool SplitUtf8(const std::string& text, std::vector<std::string>& out);
 
 // Parses a whole script; the first bad line is reported and nothing runs.
 std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out);

@@ -67,6 +67,19 @@ void Engine::Guarded(const char* where, const std::function<void()>& fn) {
     }
 }
 
+void Engine::StartTextInput(const Rect& field) {
+    if (textInputOn_ && field == textInputField_) return;
+    textInputOn_ = true;
+    textInputField_ = field;
+    if (backend_) backend_->TextInputChanged(true, field);
+}
+
+void Engine::StopTextInput() {
+    if (!textInputOn_) return;
+    textInputOn_ = false;
+    if (backend_) backend_->TextInputChanged(false, textInputField_);
+}
+
 void Engine::Post(std::function<void()> action) {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(action));
@@ -230,6 +243,8 @@ void Engine::Run(long long maxFrames) {
 
 void Engine::Unload() {
     if (!scene_) return;
+    // The field that asked for the keyboard goes with its scene.
+    StopTextInput();
     for (auto* s : systems_) Guarded("scene unload", [&] { s->SceneUnloading(*this, *scene_); });
     for (auto& t : tasks_)
         if (t.handle) t.handle.destroy();

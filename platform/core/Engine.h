@@ -36,6 +36,12 @@ class Backend {
     virtual bool IsHeadless() const = 0;
     // Writes the frame drawn last as a PNG file; false (and a log line) on failure.
     virtual bool SavePng(const std::string& path) = 0;
+    // Called when the app turns text input on or off; `field` is where the
+    // text goes (window pixels), for the on-screen keyboard to keep clear of.
+    virtual void TextInputChanged(bool on, const Rect& field) {
+        (void)on;
+        (void)field;
+    }
 };
 
 // A part of the engine layer that joins the frame (UI input, audio mixer, ...).
@@ -97,6 +103,21 @@ class Engine {
     std::vector<PointerEvent> TakePointerEvents() { return std::exchange(pointerQueue_, {}); }
     // Gestures that no widget took; the touch components listen here.
     Event<const GestureEvent&> gestures;
+    // Keys and typed text, delivered in the input step of the frame after
+    // they were queued; listeners run in the order they were added.
+    void QueueKey(const KeyEvent& e) { keyQueue_.push_back(e); }
+    void QueueText(const TextInputEvent& e) { textQueue_.push_back(e); }
+    std::vector<KeyEvent> TakeKeyEvents() { return std::exchange(keyQueue_, {}); }
+    std::vector<TextInputEvent> TakeTextEvents() { return std::exchange(textQueue_, {}); }
+    Event<KeyEvent&> keys;
+    Event<const TextInputEvent&> textInput;
+    // Text input on: a phone raises its on-screen keyboard, kept clear of
+    // `field` (window pixels). A desktop delivers typed text whether it is on
+    // or not, so a hardware keyboard types without a tap first.
+    void StartTextInput(const Rect& field);
+    void StopTextInput();
+    bool TextInputOn() const { return textInputOn_; }
+    const Rect& TextInputField() const { return textInputField_; }
 
     // Main-thread dispatcher: safe from any thread; runs in a later frame.
     void Post(std::function<void()> action);
@@ -131,6 +152,10 @@ class Engine {
     Backend* backend_ = nullptr;
     std::vector<EngineSystem*> systems_;
     std::vector<PointerEvent> pointerQueue_;
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<TextInputEvent> textQueue_;
+    bool textInputOn_ = false;
+    Rect textInputField_;
     std::vector<RunningTask> tasks_;
     Task::Handle running_{};
     bool killRunning_ = false;

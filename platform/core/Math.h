@@ -20,6 +20,13 @@ struct Vec2 {
     float Length() const { return std::sqrt(x * x + y * y); }
 };
 
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // window pixels, origin top left
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool operator==(const Rect&) const = default;
+};
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;

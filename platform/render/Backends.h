@@ -31,6 +31,10 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
 // next PumpEvents returns false. False (and a log line) without a window.
 bool PostWindowQuit();
 
+// SDL's own spelling of a key name ("return" gives "Return"), empty when SDL
+// knows no such key: the engine's key names are checked against it.
+std::string SdlKeyName(const std::string& name);
+
 // The two-letter language of the user's first preferred locale ("ar", "fr"),
 // empty when the system names none. The program decides whether to use it.
 std::string SystemLanguageFromOS();

@@ -1,7 +1,8 @@
 // The window backend: an SDL window, resizable and high-DPI aware, drawn by an
 // accelerated renderer with vsync (the software one when no other exists).
-// Mouse and touch become pointers; the frame is drawn into a texture first so
-// a screenshot can read it back at any moment.
+// Mouse and touch become pointers, keys and typed text go to the engine's key
+// and text queues; the frame is drawn into a texture first so a screenshot
+// can read it back at any moment.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -82,6 +83,13 @@ class WindowBackend final : public DrawingBackend {
                 case SDL_FINGERUP:
                     Finger(engine, ev.tfinger);
                     break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    KeyboardKey(engine, ev.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    engine.QueueText({ev.text.text});
+                    break;
                 default:
                     break;
             }
@@ -161,6 +169,19 @@ class WindowBackend final : public DrawingBackend {
 
     RenderStats Stats() const override { return painter_->Stats(); }
 
+    void TextInputChanged(bool on, const Rect& field) override {
+        if (on) {
+            SDL_Rect r{static_cast<int>(field.x), static_cast<int>(field.y),
+                       static_cast<int>(field.w), static_cast<int>(field.h)};
+            SDL_SetTextInputRect(&r);
+            SDL_StartTextInput();
+        } else if (SDL_HasScreenKeyboardSupport()) {
+            // Only a phone's keyboard goes away: a desktop keeps text input on
+            // (SDL starts it there), so a hardware keyboard types at any time.
+            SDL_StopTextInput();
+        }
+    }
+
   private:
     // Window coordinates (points) to renderer pixels, which differ on high-DPI screens.
     Vec2 ToPixels(float x, float y) const {
@@ -210,6 +231,20 @@ class WindowBackend final : public DrawingBackend {
         e.wheel = {w.preciseX * flip, w.preciseY * flip};
         e.modifier = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
         engine.QueuePointer(e);
+    }
+
+    // Keys the engine does not name (media keys, modifiers alone) are dropped.
+    static void KeyboardKey(Engine& engine, const SDL_KeyboardEvent& k) {
+        auto key = KeyFromName(SDL_GetKeyName(k.keysym.sym));
+        if (!key) return;
+        KeyEvent e;
+        e.action = k.type == SDL_KEYDOWN ? KeyAction::Down : KeyAction::Up;
+        e.key = *key;
+        e.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+        e.ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+        e.alt = (k.keysym.mod & KMOD_ALT) != 0;
+        e.repeat = k.repeat != 0;
+        engine.QueueKey(e);
     }
 
     // Fingers get the lowest free pointer number, so two fingers are 0 and 1.
@@ -272,6 +307,11 @@ bool PostWindowQuit() {
         return false;
     }
     return true;
+}
+
+std::string SdlKeyName(const std::string& name) {
+    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    return code == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(code));
 }
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {

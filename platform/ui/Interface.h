@@ -44,11 +44,12 @@ Component* ClickableFor(Object* hit);
 
 // Joins the frame: each frame it lays out the interface and delivers the
 // queued pointer events (clicks on release inside the same widget, slider
-// drags, and the gestures that no widget took, to Engine::gestures).
+// drags, and the gestures that no widget took, to Engine::gestures), then the
+// queued keys and typed text to Engine::keys and Engine::textInput.
 class InterfaceInput : public EngineSystem {
   public:
     // Runs first in every frame: layout for the backend's screen (or
-    // `screenSize` without one), then the pointer events queued since.
+    // `screenSize` without one), then the pointer, key and text events queued since.
     void BeginFrame(Engine& engine, Scene& scene) override;
     // Pointers in flight belong to the old scene's widgets.
     void SceneUnloading(Engine& engine, Scene& scene) override;

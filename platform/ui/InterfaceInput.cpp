@@ -86,6 +86,10 @@ void InterfaceInput::BeginFrame(Engine& engine, Scene& scene) {
                 break;
         }
     }
+    for (KeyEvent& e : engine.TakeKeyEvents())
+        Engine::Guarded("key", [&] { engine.keys.Invoke(e); });
+    for (const TextInputEvent& e : engine.TakeTextEvents())
+        Engine::Guarded("text input", [&] { engine.textInput.Invoke(e); });
 }
 
 void InterfaceInput::SceneUnloading(Engine&, Scene&) {

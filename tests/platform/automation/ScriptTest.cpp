@@ -4,6 +4,7 @@
 #include "platform/automation/Dump.h"
 #include "platform/automation/Script.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 
 namespace pt {
@@ -23,18 +24,22 @@ TEST(ScriptParseTest, AcceptsEveryCommandAndKeepsTheRestOfTheLine) {
         "dump out dir/scene dump.json\n"
         "screenshot shot.png\n"
         "expect-log Will open Atom with ID: 26\n"
+        "key Keypad Enter\n"
+        "type le fer  حديد\n"
         "quit\n";
     std::vector<ScriptCommand> cmds;
     auto err = ParseScript(src, cmds);
     ASSERT_FALSE(err) << err->line << ": " << err->reason;
-    ASSERT_EQ(cmds.size(), 11u);
+    ASSERT_EQ(cmds.size(), 13u);
     EXPECT_EQ(cmds[0].line, 3);
     EXPECT_EQ(cmds[1].numbers, std::vector<double>{1.5});
     EXPECT_EQ(cmds[2].text, "UICanvas/Periodic table/Raw3/Cell7");
     EXPECT_EQ(cmds[6].numbers, (std::vector<double>{640, 360, -30}));
     EXPECT_EQ(cmds[7].text, "out dir/scene dump.json");
     EXPECT_EQ(cmds[9].text, "Will open Atom with ID: 26");
-    EXPECT_EQ(cmds[10].name, "quit");
+    EXPECT_EQ(cmds[10].text, "Keypad Enter");
+    EXPECT_EQ(cmds[11].text, "le fer  حديد");
+    EXPECT_EQ(cmds[12].name, "quit");
 }
 
 TEST(ScriptParseTest, RejectsBadLinesWithTheirLineNumber) {
@@ -54,6 +59,14 @@ TEST(ScriptParseTest, RejectsBadLinesWithTheirLineNumber) {
         {"pinch 1 2 0\n", 1, "factor above 0"},
         {"wait nan\n", 1, "not a number"},
         {"frames 1e300\n", 1, "limited to"},
+        {"key Enterr\n", 1, "unknown key 'Enterr'"},
+        {"key Shift+\n", 1, "unknown key"},
+        {"key\n", 1, "needs an argument"},
+        {"type\n", 1, "needs an argument"},
+        {"type caf\xc3\n", 1, "UTF-8"},
+        {"type \xc0\xaf\n", 1, "UTF-8"},          // overlong "/"
+        {"type \xed\xa0\x80\n", 1, "UTF-8"},      // a lone surrogate
+        {"type \xf4\x90\x80\x80\n", 1, "UTF-8"},  // past U+10FFFF
     };
     for (const auto& c : cases) {
         std::vector<ScriptCommand> cmds;
@@ -92,6 +105,89 @@ TEST(ScriptRunTest, ExpectLogAndWaitUseTheEnginesState) {
     EXPECT_NE(err->reason.find("no object at scene path"), std::string::npos);
 }
 
+TEST(ScriptParseTest, KeyChordsTakeSdlNamesInAnyCaseAfterTheirModifiers) {
+    struct Case {
+        const char* text;
+        Key key;
+        bool shift, ctrl, alt;
+    } cases[] = {
+        {"Return", Key::Return, false, false, false},
+        {"escape", Key::Escape, false, false, false},
+        {"Shift+Tab", Key::Tab, true, false, false},
+        {"ctrl+shift+z", Key::Z, true, true, false},
+        {"Alt+F4", Key::F4, false, false, true},
+        {"Keypad +", Key::KeypadPlus, false, false, false},
+        {"Shift++", Key::Plus, true, false, false},
+        {"Keypad Enter", Key::KeypadEnter, false, false, false},
+        {"0", Key::Digit0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        auto e = ParseKeyChord(c.text);
+        ASSERT_TRUE(e) << c.text;
+        EXPECT_EQ(e->key, c.key) << c.text << " gave " << KeyName(e->key);
+        EXPECT_EQ(e->shift, c.shift) << c.text;
+        EXPECT_EQ(e->ctrl, c.ctrl) << c.text;
+        EXPECT_EQ(e->alt, c.alt) << c.text;
+    }
+}
+
+TEST(ScriptRunTest, KeyAndTypeArriveThroughTheInputStepAsAKeyboardSendsThem) {
+    Log::SetEcho(false);
+    Engine engine;
+    InterfaceInput input;
+    engine.AddSystem(&input);
+    engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Root"); });
+    engine.LoadScene("S");
+    std::vector<std::string> got;
+    engine.keys.Add("test", [&](KeyEvent& e) {
+        got.push_back(std::string(e.action == KeyAction::Down ? "down " : "up ") +
+                      (e.shift ? "shift " : "") + KeyName(e.key) + " @" +
+                      std::to_string(engine.FrameCount()));
+    });
+    engine.textInput.Add("test", [&](const TextInputEvent& e) {
+        got.push_back("text " + e.text + " @" + std::to_string(engine.FrameCount()));
+    });
+    std::vector<ScriptCommand> cmds;
+    ASSERT_FALSE(ParseScript("frames 1\nkey shift+tab\ntype Fé ح\n", cmds));
+    EXPECT_FALSE(ScriptRunner(engine).Run(cmds));
+    // A press, then its release in the next frame; each character in a frame of its own.
+    std::vector<std::string> want = {"down shift Tab @1", "up shift Tab @2", "text F @3",
+                                     "text é @4",         "text   @5",       "text ح @6"};
+    EXPECT_EQ(got, want);
+}
+
+TEST(TextInputTest, TheEngineTellsTheBackendOnlyOfChangesAndTheDumpShowsTheField) {
+    struct RecordingBackend final : Backend {
+        bool PumpEvents(Engine&) override { return true; }
+        void DrawFrame(Engine&, Scene&) override {}
+        void Present() override {}
+        Vec2 ScreenSize() const override { return {1280, 720}; }
+        bool IsHeadless() const override { return true; }
+        bool SavePng(const std::string&) override { return false; }
+        void TextInputChanged(bool on, const Rect& field) override {
+            calls.push_back((on ? "on " : "off ") + std::to_string(int(field.y)));
+        }
+        std::vector<std::string> calls;
+    } backend;
+    Engine engine;
+    engine.SetBackend(&backend);
+    engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Root"); });
+    engine.RegisterScene("T", [](Scene& s) { s.CreateObject("Other"); });
+    engine.LoadScene("S");
+    engine.StopTextInput();  // already off: nothing to tell
+    engine.StartTextInput({10, 20, 300, 40});
+    engine.StartTextInput({10, 20, 300, 40});  // the same field again
+    auto d = DumpScene(engine);
+    EXPECT_EQ(d["textInput"]["on"], true);
+    EXPECT_EQ(d["textInput"]["field"], nlohmann::json::array({10.0, 20.0, 300.0, 40.0}));
+    engine.StartTextInput({10, 60, 300, 40});  // the field moved: the keyboard follows
+    // A scene switch takes the field away, and the keyboard with it.
+    engine.LoadScene("T");
+    engine.Step();
+    EXPECT_FALSE(engine.TextInputOn());
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"on 20", "on 60", "off 60"}));
+}
+
 TEST(DumpTest, WritesObjectsComponentsReferencesAndDevice) {
     Log::SetEcho(false);
     Engine engine;
@@ -125,7 +221,8 @@ TEST(DumpTest, WritesObjectsComponentsReferencesAndDevice) {
     const auto& hidden = canvas["children"][1];
     EXPECT_EQ(hidden["active"], false);
     EXPECT_EQ(hidden["activeInHierarchy"], false);
-    EXPECT_EQ(hidden["components"][0]["onClick"], nlohmann::json::array({"StartPtableApp.ChangeLang"}));
+    EXPECT_EQ(hidden["components"][0]["onClick"],
+              nlohmann::json::array({"StartPtableApp.ChangeLang"}));
     EXPECT_EQ(hidden["components"][0]["interactable"], false);
     EXPECT_EQ(d["device"]["openedAddresses"][0], "https://example.org/page");
 }

@@ -21,6 +21,20 @@ bool HaveDisplay() {
     return (d && *d) || (w && *w);
 }
 
+// The window turns SDL's key events into engine keys by name, and scripts use
+// the same names: every engine key must be one SDL spells the same way.
+TEST(WindowBackend, EveryEngineKeyNameIsSdlsOwn) {
+    for (int k = 0; k <= static_cast<int>(Key::F12); ++k) {
+        std::string name = KeyName(static_cast<Key>(k));
+        EXPECT_EQ(SdlKeyName(name), name);
+        auto back = KeyFromName(name);
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(static_cast<int>(*back), k) << name;
+    }
+    EXPECT_EQ(SdlKeyName("return"), "Return");
+    EXPECT_EQ(KeyFromName("Volume Up"), std::nullopt) << "a key the engine does not name";
+}
+
 TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
     if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
     Log::SetEcho(false);
