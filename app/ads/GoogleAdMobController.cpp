@@ -40,8 +40,9 @@ std::string UnitFor(pt::AdKind kind) {
 namespace ptable {
 
 std::string FormatFps(float framesPerSecond) {
-    // The first frame has no duration yet, so its rate is infinite.
-    if (!std::isfinite(framesPerSecond)) return "Infinity fps";
+    // Before the first measured frame the smoothed duration is still 0 and its
+    // rate infinite: there is nothing to show yet.
+    if (!std::isfinite(framesPerSecond)) return "";
     return std::to_string(std::lround(static_cast<double>(framesPerSecond))) + " fps";
 }
 

@@ -87,7 +87,8 @@ class GoogleAdMobController : public pt::Component {
 
 namespace ptable {
 
-// The meter's text: the rate to the nearest whole number, then " fps".
+// The meter's text: the rate to the nearest whole number, then " fps"; empty
+// for a rate that is not a measurement (infinite or not a number).
 std::string FormatFps(float framesPerSecond);
 
 }  // namespace ptable

@@ -82,6 +82,7 @@ pt::Task ScreenShoot::GoScreenshot() {
         pt::ScreenCapture::CaptureScreenshot(myFilename);
         co_await pt::WaitSeconds(kPauseSeconds);
         HideObjectFromScreenChapter(false);
+        pictureSaved.Invoke(device.dataFolder + "/" + myFilename);
         co_return;
     }
 
@@ -100,8 +101,10 @@ pt::Task ScreenShoot::GoScreenshot() {
     co_await pt::WaitSeconds(kPauseSeconds);
     HideObjectFromScreenChapter(false);
 
+    bool moved = false;
     try {
         device.MoveFile(myDefaultLocation, myScreenshotLocation);
+        moved = true;
     } catch (const std::exception&) {
         // A gallery file of the same name (two shots in one second) keeps the
         // picture in the data folder; nobody needs to hear about it.
@@ -110,10 +113,12 @@ pt::Task ScreenShoot::GoScreenshot() {
 
     SendMediaBroadcast(device, myScreenshotLocation);
     device.OpenURL(myScreenshotLocation);
+    pictureSaved.Invoke(moved ? device.MapPath(myScreenshotLocation) : myDefaultLocation);
     myScreenshotLocation.clear();
 }
 
 void ScreenShoot::Describe(nlohmann::json& out) const {
     out["HideFromScreenShot"] = pt::RefListJson(HideFromScreenShot);
     out["runningTasks"] = runningTasks_;
+    out["pictureSaved"] = pt::EventJson(pictureSaved);
 }

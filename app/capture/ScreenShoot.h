@@ -6,9 +6,11 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -23,6 +25,11 @@ class ScreenShoot : public pt::Component {
     // Never this component's own object or one of its parents: a frame task
     // ends when its object is hidden, and the capture would stop half-way.
     std::vector<pt::Object*> HideFromScreenShot;
+
+    // Raised as a capture task ends, with the local path where the picture now
+    // lies (the gallery file, or the data folder when it stayed there), so the
+    // user can be told.
+    pt::Event<const std::string&> pictureSaved;
 
   private:
     // The capture as a frame task: it waits for the end of the frame and for

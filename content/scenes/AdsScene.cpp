@@ -125,7 +125,9 @@ pt::Text* FilledText(pt::Object* parent, const char* name, const char* content, 
     return text;
 }
 
-// A plate over the middle of the atom view; a tap on it dismisses it as well.
+// A plate over the middle of the atom view. It takes no pointer: it stays up
+// for a while after the table is shown again, and a tap or a drag meant for
+// the cells or the atom beneath it must reach them.
 pt::Object* BuildWarning(pt::Object* overlay, const StartPtableApp* app) {
     pt::Object* warning = Placed(overlay, "Warnnig_Ads_MSG", {0.5f, 0.5f}, {kWarningCentreX, 0},
                                  kWarningSize, {0.5f, 0.5f});
@@ -137,8 +139,7 @@ pt::Object* BuildWarning(pt::Object* overlay, const StartPtableApp* app) {
     auto* plate = warning->AddComponent<pt::Image>();
     plate->color = kWarningPlate;
     plate->cornerRadius = 16;
-    warning->AddComponent<pt::Button>()->onClick.Add("Warnnig_Ads_MSG.Hide",
-                                                     [warning] { warning->SetActive(false); });
+    plate->raycastTarget = false;
     pt::Object* title = warning->AddChild("Title");
     auto* rt = title->AddComponent<pt::RectTransform>();
     rt->Stretch();

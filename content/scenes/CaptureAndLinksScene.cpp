@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "app/arabic/FixMyArabic.h"
 #include "app/atom/RotateAround.h"
 #include "app/capture/OpenSoicalURL.h"
+#include "app/capture/SavedPictureNotice.h"
 #include "app/capture/ScreenShoot.h"
+#include "app/narration/PauseInBackground.h"
+#include "app/shell/HideAfterSeconds.h"
 #include "app/shell/ScreenDim.h"
 #include "app/shell/ShowHide.h"
 #include "app/shell/ShowHideTarg.h"
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -125,6 +130,57 @@ void AnimateAtom(pt::Object* atomContainer, pt::Button* resetButton) {
         });
 }
 
+// The saved-picture notice: under the top bar, over the middle of the screen,
+// for long enough to read a path.
+constexpr Vec2 kNoticeSize{720, 88};
+constexpr float kNoticeTop = 72;
+constexpr float kNoticeUprightMargin = 20;
+constexpr float kNoticeSeconds = 5;
+constexpr Color kNoticePlate{0.07f, 0.09f, 0.17f, 0.94f};
+constexpr Color kNoticeHeading{0.55f, 0.90f, 0.62f, 1};
+
+pt::Text* NoticeLine(pt::Object* parent, const char* name, float fromY, float toY, float size) {
+    pt::Object* o = parent->AddChild(name);
+    auto* rt = o->AddComponent<pt::RectTransform>();
+    rt->Stretch();
+    rt->anchorMin = {0, fromY};
+    rt->anchorMax = {1, toY};
+    rt->sizeDelta = {-24, 0};
+    auto* text = o->AddComponent<pt::Text>();
+    text->fontSize = size;
+    text->alignment = pt::TextAnchor::MiddleCenter;
+    text->bestFit = true;
+    text->minFontSize = 10;
+    return text;
+}
+
+// Takes no pointer, like every notice: what lies beneath stays usable.
+void BuildSavedPictureNotice(pt::Object* overlay, ScreenShoot* screenShoot,
+                             const StartPtableApp* app) {
+    pt::Object* o = overlay->AddChild("SavedPictureNotice");
+    o->AddComponent<pt::RectTransform>()->Place({0.5f, 1}, {0, -kNoticeTop}, kNoticeSize,
+                                                {0.5f, 1});
+    pt::PlaceByOrientation(*o).portrait = {
+        {0, 1}, {1, 1}, {0.5f, 1}, {0, -kNoticeTop}, {-2 * kNoticeUprightMargin, kNoticeSize.y}};
+    auto* notice = o->AddComponent<SavedPictureNotice>();
+    notice->app = app;
+    auto* plate = o->AddComponent<pt::Image>();
+    plate->color = kNoticePlate;
+    plate->cornerRadius = 14;
+    plate->raycastTarget = false;
+    notice->heading = NoticeLine(o, "Heading", 0.5f, 1, 26);
+    notice->heading->bold = true;
+    notice->heading->color = kNoticeHeading;
+    notice->heading->GetObject().AddComponent<FixMyArabic>();
+    // A path reads left to right in every language: no fixer on it.
+    notice->place = NoticeLine(o, "Place", 0, 0.5f, 16);
+    notice->place->wrap = false;
+    o->AddComponent<HideAfterSeconds>()->seconds = kNoticeSeconds;
+    o->SetActive(false);
+    screenShoot->pictureSaved.Add("SavedPictureNotice.Show",
+                                  [notice](const std::string& path) { notice->Show(path); });
+}
+
 }  // namespace
 
 void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
@@ -147,6 +203,8 @@ void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
         if (layer) screenShoot->HideFromScreenShot.push_back(layer);
     shot->Require<pt::Button>().onClick.Add("ScreenShoot.TakeScreenshot",
                                             [screenShoot] { screenShoot->TakeScreenshot(); });
+    if (parts.overlayLayer)
+        BuildSavedPictureNotice(parts.overlayLayer, screenShoot, parts.startPtableApp);
 
     // Info switch: shows and hides the element's info panel, so the model can
     // be seen whole; its two pictures swap with it.
@@ -187,6 +245,9 @@ void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
 
     // Narration plays while nobody touches the phone: keep the screen awake.
     parts.controllers->AddComponent<ScreenDim>();
+    // ...and hold it when the user switches away from the app.
+    if (parts.audioPlayer)
+        parts.controllers->AddComponent<PauseInBackground>()->player = parts.audioPlayer;
 
     AnimateAtom(parts.atomContainer,
                 parts.startPtableApp ? parts.startPtableApp->ResetAtomContainerBoutton : nullptr);

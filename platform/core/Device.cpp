@@ -1,5 +1,6 @@
 #include "platform/core/Device.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -118,9 +119,28 @@ std::string Device::LocalTimeText(const std::string& pattern) const {
     return FormatLocalTime(now, pattern);
 }
 
+std::string Device::AddressForOS(const std::string& address) const {
+    if (address.empty() || address[0] != '/') return address;
+    // Unreserved characters and the path's slashes stay; the rest is escaped
+    // so a blank or a '#' in a folder name cannot end the address early.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : MapPath(address)) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 void Device::OpenURL(const std::string& address) {
     openedAddresses.push_back(address);
-    if (!headless && urlOpener) urlOpener(address);
+    addressesHandedToOS.push_back(AddressForOS(address));
+    if (!headless && urlOpener) urlOpener(addressesHandedToOS.back());
 }
 
 void Device::Describe(nlohmann::json& out) const {
@@ -129,6 +149,7 @@ void Device::Describe(nlohmann::json& out) const {
     out["dataFolder"] = dataFolder;
     out["deviceRoot"] = deviceRoot;
     out["openedAddresses"] = openedAddresses;
+    out["addressesHandedToOS"] = addressesHandedToOS;
     out["sleepTimeout"] = sleepTimeout;
     auto calls = nlohmann::json::array();
     for (const auto& c : bridgeCalls)

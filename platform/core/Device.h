@@ -44,9 +44,15 @@ class Device {
     std::function<long long()> clockSeconds;  // seconds since the epoch; tests may fix it
 
     // Hands an address to the OS (never through a shell). Headless only records it.
+    // An absolute device path becomes a file address of the real file it maps to,
+    // so the OS opens what the file operations wrote.
     void OpenURL(const std::string& address);
     std::function<bool(const std::string&)> urlOpener;  // set by the window backend
-    std::vector<std::string> openedAddresses;
+    std::vector<std::string> openedAddresses;           // as the app asked
+    std::vector<std::string> addressesHandedToOS;  // as the OS receives them, in the same order
+    // What OpenURL gives the OS for `address`: web and other addresses unchanged,
+    // an absolute device path as "file://" and its mapped path, percent-encoded.
+    std::string AddressForOS(const std::string& address) const;
 
     // Keeps the screen awake (-1, never sleep) or lets the system decide (-2).
     int sleepTimeout = -2;

@@ -237,6 +237,11 @@ bool Engine::Step() {
     return !quit_;
 }
 
+void Engine::SetInBackground(bool inBackground) {
+    if (inBackground && !inBackground_) ++backgroundEntries_;
+    inBackground_ = inBackground;
+}
+
 void Engine::Run(long long maxFrames) {
     for (long long n = 0; !quit_ && (maxFrames <= 0 || n < maxFrames); ++n) Step();
 }

@@ -119,6 +119,13 @@ class Engine {
     bool TextInputOn() const { return textInputOn_; }
     const Rect& TextInputField() const { return textInputField_; }
 
+    // The app in the background (window minimised, phone app switched away).
+    // The backend reports it; the count of entries lets a component that
+    // missed the frames in between still see that it happened.
+    void SetInBackground(bool inBackground);
+    bool InBackground() const { return inBackground_; }
+    long long BackgroundEntries() const { return backgroundEntries_; }
+
     // Main-thread dispatcher: safe from any thread; runs in a later frame.
     void Post(std::function<void()> action);
 
@@ -169,6 +176,8 @@ class Engine {
     double deltaTime_ = 0;
     long long frame_ = 0;
     bool quit_ = false;
+    bool inBackground_ = false;
+    long long backgroundEntries_ = 0;
     Engine* previous_ = nullptr;
 };
 

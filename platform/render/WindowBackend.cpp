@@ -66,6 +66,15 @@ class WindowBackend final : public DrawingBackend {
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                    if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetInBackground(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetInBackground(false);
+                    break;
+                // Phones: the system switches the app away and back.
+                case SDL_APP_WILLENTERBACKGROUND:
+                    engine.SetInBackground(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.SetInBackground(false);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -315,6 +324,10 @@ std::string SdlKeyName(const std::string& name) {
 }
 
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error) {
+    // Windows scales unaware windows up as a blurred bitmap; a per-monitor aware
+    // one gets its real pixels, as SDL_WINDOW_ALLOW_HIGHDPI asks elsewhere.
+    if (SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2") == SDL_FALSE)
+        LogSdlError("SDL_SetHint of the DPI awareness failed");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint;
         return nullptr;

@@ -311,7 +311,7 @@ TEST(FpsTextTest, RoundsToTheNearestWholeRate) {
         float fps;
         const char* text;
     } cases[] = {{60.0f, "60 fps"}, {59.5f, "60 fps"},   {59.49f, "59 fps"},
-                 {0.4f, "0 fps"},   {144.7f, "145 fps"}, {1.0f / 0.0f, "Infinity fps"}};
+                 {0.4f, "0 fps"},   {144.7f, "145 fps"}, {1.0f / 0.0f, ""}};
     for (auto& c : cases) EXPECT_EQ(FormatFps(c.fps), c.text) << "for " << c.fps;
 }
 

@@ -153,4 +153,26 @@ TEST_F(PlayerScreenTest, TheControlsWorkThroughThePointer) {
     EXPECT_FALSE(HasLineStartingWith("Called..........StopSound")) << "a greyed-out button ran";
 }
 
+TEST_F(PlayerScreenTest, GoingToTheBackgroundPausesTheNarrationUntilTheUserPlaysIt) {
+    OpenSilver();
+    ASSERT_TRUE(source->IsPlaying());
+    engine.SetInBackground(true);
+    engine.Step();
+    EXPECT_FALSE(source->IsPlaying()) << "the narration should pause in the background";
+    EXPECT_TRUE(player->PlayBTN->GetObject().ActiveSelf()) << "the player shows it paused";
+    const float paused = source->Time();
+    engine.SetInBackground(false);
+    for (int i = 0; i < 30; ++i) engine.Step();
+    EXPECT_FALSE(source->IsPlaying()) << "it must not resume by itself";
+    Tap(player->PlayBTN);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GE(source->Time(), paused) << "Play goes on from where it paused";
+
+    // Away and back between two frames, as a phone may suspend the loop: still paused.
+    engine.SetInBackground(true);
+    engine.SetInBackground(false);
+    engine.Step();
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 }  // namespace

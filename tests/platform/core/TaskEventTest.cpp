@@ -142,5 +142,35 @@ TEST(DeviceTest, PathsAndTimeFormat) {
     EXPECT_EQ(FormatLocalTime(1700000000, "yyyy-MM-dd-HHmmss"), "2023-11-14-221320");
 }
 
+TEST(DeviceTest, OpenAddressHandsTheOSTheRealFileOfADevicePath) {
+    Device d;
+    d.headless = false;
+    d.dataFolder = "/home/a b/data";
+    d.deviceRoot = "/home/a b/data/device";
+    std::vector<std::string> opened;
+    d.urlOpener = [&](const std::string& a) {
+        opened.push_back(a);
+        return true;
+    };
+    struct Case {
+        const char* asked;
+        const char* handed;
+    } cases[] = {
+        {"https://example.org/a b", "https://example.org/a b"},
+        {"/mnt/sdcard/DCIM/Camera/QMV_AR1.png",
+         "file:///home/a%20b/data/device/mnt/sdcard/DCIM/Camera/QMV_AR1.png"},
+        {"/home/a b/data/QMV_AR2.png", "file:///home/a%20b/data/QMV_AR2.png"},
+        {"/mnt/x#1/é.png", "file:///home/a%20b/data/device/mnt/x%231/%C3%A9.png"},
+        {"shot.png", "shot.png"},
+    };
+    for (const auto& c : cases) d.OpenURL(c.asked);
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(d.openedAddresses[i], cases[i].asked);
+        EXPECT_EQ(d.addressesHandedToOS[i], cases[i].handed) << "for " << cases[i].asked;
+        EXPECT_EQ(opened[i], cases[i].handed) << "for " << cases[i].asked;
+    }
+}
+
 }  // namespace
 }  // namespace pt

@@ -1,0 +1,42 @@
+// SavedPictureNotice: tells the user that a screenshot was saved and where.
+// The screenshot task reports the picture's place; this writes a heading in
+// the interface language and the path beneath it, and shows its object (a
+// HideAfterSeconds beside it takes the notice away again).
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Widgets.h"
+
+class StartPtableApp;
+
+class SavedPictureNotice : public pt::Component {
+    PT_COMPONENT(SavedPictureNotice)
+  public:
+    // Every frame while shown: rewrites the heading when the language changed.
+    void Update() override;
+    void Describe(nlohmann::json& out) const override;
+
+    // Shows the notice for a picture at `path`.
+    void Show(const std::string& path);
+
+    const StartPtableApp* app = nullptr;  // for the interface language; English without it
+    pt::Text* heading = nullptr;          // required
+    pt::Text* place = nullptr;            // required
+
+  private:
+    void WriteHeading();
+    int Language() const;
+    int written_ = -1;
+    std::string path_;
+};
+
+namespace ptable {
+
+// The heading in language `languageIndex` (0 Arabic, 1 English, 2 French;
+// English for any other), in logical order.
+const char* SavedPictureHeading(int languageIndex);
+
+}  // namespace ptable

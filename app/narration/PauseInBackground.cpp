@@ -1,0 +1,23 @@
+#include "app/narration/PauseInBackground.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/narration/AudioPlayer.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+
+void PauseInBackground::Start() {
+    seenEntries_ = pt::Engine::Current().BackgroundEntries();
+}
+
+void PauseInBackground::Update() {
+    const long long entries = pt::Engine::Current().BackgroundEntries();
+    if (entries == seenEntries_) return;
+    seenEntries_ = entries;
+    pt::Ref(player, "player").Pause();
+}
+
+void PauseInBackground::Describe(nlohmann::json& out) const {
+    out["player"] = pt::RefJson(player);
+    out["inBackground"] = pt::Engine::Current().InBackground();
+}
