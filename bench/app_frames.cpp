@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app/atom/AtomChanger.h"
-#include "platform/ui/Widgets.h"
 #include "content/scenes/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ struct TableScene {
 };
 
 void Report(benchmark::State& state) {
-    state.counters["share_of_60Hz"] = benchmark::Counter(
-        kFrame60HzMs / 1000.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["share_of_60Hz"] =
+        benchmark::Counter(kFrame60HzMs / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 void BM_TableViewFrame(benchmark::State& state) {
@@ -54,10 +54,30 @@ void BM_TableViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewFrame)->Unit(benchmark::kMillisecond);
 
+// The table while something in it changes: a finger rests on a cell in one
+// frame and leaves it in the next, so the cell's tint flips every frame.
+void BM_TableViewFrameChanging(benchmark::State& state) {
+    TableScene s;
+    auto& cell =
+        s.engine.ActiveScene()->Get("UICanvas/Periodic table/Raw3/Cell7").Require<pt::Button>();
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        cell.pressed = down;
+        s.engine.Step();
+    }
+    cell.pressed = false;
+    Report(state);
+}
+BENCHMARK(BM_TableViewFrameChanging)->Unit(benchmark::kMillisecond);
+
 void BM_AtomViewFrameOganesson(benchmark::State& state) {
     TableScene s;
     // Oganesson's cell, tapped as a finger would.
-    s.engine.ActiveScene()->Get("UICanvas/Periodic table/Raw6/Cell17").Require<pt::Button>().onClick.Invoke();
+    s.engine.ActiveScene()
+        ->Get("UICanvas/Periodic table/Raw6/Cell17")
+        .Require<pt::Button>()
+        .onClick.Invoke();
     for (int i = 0; i < 5; ++i) s.engine.Step();
     for (auto _ : state) s.engine.Step();
     Report(state);

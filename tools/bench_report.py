@@ -3,8 +3,11 @@
 
 In-process figures come from the Google Benchmark programs in bench/; the
 whole-process ones (start-up to the first drawn frame, peak memory) time the
-program itself against the smallest SDL program that opens a window and
-draws one frame.
+program itself against the smallest SDL programs that draw one frame
+(bench/floor: a window or an offscreen surface, and the same with SDL_ttf
+drawing a line of DejaVu Sans), run in turn with ptable in the same rounds.
+The first table holds the figures that have a target: each ratio to its
+floor, the limit it should stay under, and whether it does on this machine.
 """
 import json
 import os
@@ -38,65 +41,114 @@ def run_bench(name, filt=None):
     return result
 
 
-def run_process(cmd, env=None, repeat=7):
-    """Median wall time (ms) and peak resident memory (MiB) of a command."""
-    times, peaks = [], []
+def run_processes(cmds, repeat=9):
+    """Median wall time (ms) and peak resident memory (MiB) of each command.
+
+    The commands run in turn, round after round, so a change in the machine's
+    load shows in all of them alike and the ratios between them stay fair."""
+    times = [[] for _ in cmds]
+    peaks = [[] for _ in cmds]
     for _ in range(repeat):
-        start = time.perf_counter()
-        p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        _, status, usage = os.wait4(p.pid, 0)
-        times.append((time.perf_counter() - start) * 1000)
-        peaks.append(usage.ru_maxrss / 1024.0)
-        if status != 0:
-            raise RuntimeError(f"{cmd[0]} exited with {status}")
-    return statistics.median(times), max(peaks)
+        for i, (cmd, env) in enumerate(cmds):
+            start = time.perf_counter()
+            p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+            _, status, usage = os.wait4(p.pid, 0)
+            times[i].append((time.perf_counter() - start) * 1000)
+            peaks[i].append(usage.ru_maxrss / 1024.0)
+            if status != 0:
+                raise RuntimeError(f"{cmd[0]} exited with {status}")
+    return [(statistics.median(t), max(m)) for t, m in zip(times, peaks)]
 
 
 rows = []
+goals = []
 
 
 def row(what, value, reference="", note=""):
     rows.append((what, value, reference, note))
 
 
+def goal(what, value, reference, ratio, limit, unit="x"):
+    """A figure with a target: its ratio to the floor must stay at or under `limit`."""
+    held = ratio <= limit
+    shown = f"{ratio:.0%}" if unit == "%" else f"x{ratio:.2f}"
+    wanted = f"{limit:.0%}" if unit == "%" else f"x{limit:.2f}"
+    goals.append((what, value, reference, shown, f"<= {wanted}", "holds" if held else "MISSED"))
+
+
 def fmt_ms(ms):
     return f"{ms:.3f} ms" if ms < 10 else f"{ms:.1f} ms"
+
+
+def clip_bytes():
+    total, count = 0, 0
+    for root, _, files in os.walk(os.path.join(BUILD, "resources", "sounds")):
+        for f in files:
+            if f.endswith((".ogg", ".opus", ".wav", ".mp3")):
+                total += os.path.getsize(os.path.join(root, f))
+                count += 1
+    return total, count
+
+
+def print_table(header, table):
+    widths = [max(len(r[i]) for r in table + [header]) for i in range(len(header))]
+    for r in [header] + table:
+        print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
 
 
 def main():
     ptable = os.path.join(BUILD, "ptable")
     floor = os.path.join(BENCH, "bench_sdl_floor")
+    ttf_floor = [os.path.join(BENCH, "bench_sdl_ttf_floor"), "--font",
+                 os.path.join(BUILD, "resources", "fonts", "DejaVuSans.ttf")]
     data = tempfile.mkdtemp(prefix="ptable-bench-")
     env = dict(os.environ)
     args = ["--scene", "PtableScene", "--frames", "1", "--data-dir", data, "--log", os.path.join(data, "log")]
 
-    t, m = run_process([ptable, "--headless"] + args, env)
-    ft, fm = run_process([floor, "--headless"], env)
-    row("start-up to first frame, headless", fmt_ms(t), f"SDL floor {fmt_ms(ft)}", f"x{t / ft:.1f}")
-    row("peak memory, headless", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"+{m - fm:.1f} MiB")
+    (t, m), (tt, tm), (ft, fm) = run_processes(
+        [([ptable, "--headless"] + args, env), (ttf_floor + ["--headless"], env),
+         ([floor, "--headless"], env)], repeat=11)
+    goal("start-up to first frame, headless, PtableScene", fmt_ms(t), f"SDL + SDL_ttf floor {fmt_ms(tt)}",
+         t / tt, 1.25)
+    goal("peak memory, headless", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", m / fm, 1.5)
+    row("start-up, headless, against the plain SDL floor", fmt_ms(t), f"SDL floor {fmt_ms(ft)}", f"x{t / ft:.2f}")
+    row("peak memory, headless, against the SDL + SDL_ttf floor", f"{m:.1f} MiB", f"{tm:.1f} MiB",
+        f"x{m / tm:.2f}")
 
     xvfb = shutil.which("Xvfb")
     if xvfb:
-        display = ":97"
+        display = f":{97 + os.getpid() % 100}"
         server = subprocess.Popen([xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
         try:
             xenv = dict(env, DISPLAY=display)
-            t, m = run_process([ptable] + args, xenv)
-            ft, fm = run_process([floor], xenv)
-            row("start-up to first frame, Xvfb window", fmt_ms(t), f"SDL floor {fmt_ms(ft)}", f"x{t / ft:.1f}")
-            row("peak memory, Xvfb window", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"+{m - fm:.1f} MiB")
+            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=7)
+            goal("start-up to first frame, Xvfb window", fmt_ms(t), f"SDL window floor {fmt_ms(ft)}", t / ft, 1.25)
+            row("peak memory, Xvfb window", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"x{m / fm:.2f}")
         finally:
             server.terminate()
             server.wait()
 
     frames = run_bench("bench_app_frames")
-    for key, label in (("BM_TableViewFrame", "frame, table view 1280x720 (software)"),
-                       ("BM_AtomViewFrameOganesson", "frame, atom view oganesson orbiting")):
+    frame_goals = (("BM_TableViewFrame", "frame, table view 1280x720, nothing changing", 0.03),
+                   ("BM_TableViewFrameChanging", "frame, table view 1280x720, a cell pressed and let go", 0.09),
+                   ("BM_AtomViewFrameOganesson", "frame, atom view oganesson orbiting", 0.08))
+    for key, label, limit in frame_goals:
         if key in frames:
             ms = frames[key]["ms"]
-            row(label, fmt_ms(ms), f"60 Hz frame {FRAME_60HZ_MS:.2f} ms", f"{ms / FRAME_60HZ_MS:.0%} of a frame")
+            goal(label, fmt_ms(ms), f"60 Hz frame {FRAME_60HZ_MS:.2f} ms", ms / FRAME_60HZ_MS, limit, "%")
+    shaper = run_bench("bench_arabic_shaper")
+    ours = shaper.get("BM_ShapeArabic")
+    icu = shaper.get("BM_IcuShapeAndReorder")
+    if ours and icu:
+        goal("Arabic shaping, 118 names + 10 categories", fmt_ms(ours["ms"]), f"ICU {fmt_ms(icu['ms'])}",
+             ours["ms"] / icu["ms"], 0.7)
+    size, count = clip_bytes()
+    if count:
+        mb = size / 1e6
+        goal(f"narration clips on disk ({count} clips)", f"{mb:.1f} MB", "12 MB", mb / 12, 1.0)
+
     if "BM_CahnegAtomEveryElement" in frames:
         ms = frames["BM_CahnegAtomEveryElement"]["ms"]
         row("CahnegAtom, every element in turn (with narration start)", fmt_ms(ms / 118) + " each",
@@ -111,13 +163,6 @@ def main():
     narration = run_bench("bench_narration_start")
     for key, b in narration.items():
         row(f"narration: {key}", fmt_ms(b["ms"]), f"60 Hz frame {FRAME_60HZ_MS:.2f} ms")
-
-    shaper = run_bench("bench_arabic_shaper")
-    ours = shaper.get("BM_ShapeArabic")
-    icu = shaper.get("BM_IcuShapeAndReorder")
-    if ours and icu:
-        row("Arabic shaper, 118 names + 10 categories", fmt_ms(ours["ms"]), f"ICU {fmt_ms(icu['ms'])}",
-            f"x{ours['ms'] / icu['ms']:.2f} of ICU")
 
     core = run_bench("bench_engine_core")
     for key, b in core.items():
@@ -134,11 +179,10 @@ def main():
             f"{b['ms'] / FRAME_60HZ_MS:.0%} of a frame")
 
     shutil.rmtree(data, ignore_errors=True)
-    widths = [max(len(r[i]) for r in rows + [("figure", "value", "reference", "")]) for i in range(4)]
     print(f"cores: {os.cpu_count()}")
-    header = ("figure", "value", "reference", "")
-    for r in [header] + rows:
-        print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+    print_table(("target", "value", "floor", "ratio", "limit", ""), goals)
+    print()
+    print_table(("figure", "value", "reference", ""), rows)
 
 
 if __name__ == "__main__":
