@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DrawingBackend.h"
 #include "platform/render/SdlCheck.h"
+#include "platform/render/TextureBlit.h"
 
 namespace pt {
 
@@ -28,6 +29,11 @@ std::string SystemLanguageFromOS() {
                                                 [](unsigned char c) { return std::isalpha(c); });
     if (!letters || lang.size() < 2 || lang == "posix") return {};
     return lang;
+}
+
+std::uint64_t NextTextureSerial() {
+    static std::uint64_t last = 0;  // textures are made on the main thread only
+    return ++last;
 }
 
 RenderStats GetRenderStats(const Backend& backend) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/SurfaceFill.h"
 #include "platform/render/TextPainter.h"
+#include "platform/render/TextureBlit.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 
@@ -33,6 +35,10 @@ constexpr float kMaxScreenCoord = 1e5f;
 constexpr float kMinTubePixels = 1.3f;
 // Below this tube radius on screen a ring is drawn as a flat band.
 constexpr float kRibbonBelowPixels = 2.5f;
+// Redrawing what changed: how far ahead to look for the commands to line up
+// again, and how many separate boxes to draw again at most.
+constexpr size_t kResyncReach = 8;
+constexpr size_t kMaxDamageBoxes = 6;
 
 template <typename T>
 T* Enabled(const Object& o) {
@@ -53,10 +59,6 @@ Color8 ToColor8(Color c) {
 static_assert(sizeof(Color8) == sizeof(SDL_Color) &&
               offsetof(FillVertex, color) == 2 * sizeof(float));
 
-SDL_Color ToSdl(Color c) {
-    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
-}
-
 // What the painter's sort orders. A sphere is convex, so its front faces
 // never overlap each other: it sorts as one item at its nearest point, which
 // also keeps an electron whole where its ring passes through it. A torus is
@@ -75,6 +77,70 @@ struct TextItem {
     Vec2 screen;
     int px;
 };
+
+// Pixel rectangle [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool Meets(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    bool Holds(const PixelBox& o) const {
+        return o.Empty() || (x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1);
+    }
+    PixelBox Join(const PixelBox& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    PixelBox Cut(const PixelBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
+PixelBox BoxAround(float x0, float y0, float x1, float y1) {
+    // One pixel of margin: soft edges and rounding reach past the exact bounds.
+    auto lo = [](float v) {
+        return static_cast<int>(std::max(std::floor(v), -kMaxScreenCoord)) - 1;
+    };
+    auto hi = [](float v) { return static_cast<int>(std::min(std::ceil(v), kMaxScreenCoord)) + 1; };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
+// One step of a frame. The frame is built as a list of these first and drawn
+// after, so that on a surface that keeps its pixels between frames only the
+// part where this list differs from the last one is drawn again.
+struct Command {
+    enum class Kind : std::uint8_t { Clear, Fill, Blit, Triangles };
+    Kind kind = Kind::Fill;
+    // Clipping it to any rectangle leaves every pixel inside as drawing it
+    // whole would (not so for scaled copies, whose source SDL re-rounds).
+    bool exact = true;
+    bool blend = false;        // Triangles
+    PixelBox box;              // every pixel it may touch
+    Color8 color;              // Clear, Fill; Blit: the tint
+    int radius = 0;            // Fill: rounded corners
+    TextureBlit blit;          // Blit
+    int first = 0, count = 0;  // Triangles: corners in the frame's corner list
+
+    bool SameAs(const Command& o, const std::vector<FillVertex>& corners,
+                const std::vector<FillVertex>& otherCorners) const {
+        if (kind != o.kind || exact != o.exact || blend != o.blend || box != o.box ||
+            radius != o.radius || count != o.count || std::memcmp(&color, &o.color, sizeof color))
+            return false;
+        if (kind == Kind::Blit)
+            return blit.serial == o.blit.serial && blit.x == o.blit.x && blit.y == o.blit.y &&
+                   blit.w == o.blit.w && blit.h == o.blit.h;
+        if (kind == Kind::Triangles)
+            return count == 0 || std::memcmp(&corners[static_cast<size_t>(first)],
+                                             &otherCorners[static_cast<size_t>(o.first)],
+                                             sizeof(FillVertex) * static_cast<size_t>(count)) == 0;
+        return true;
+    }
+};
+
+static_assert(sizeof(FillVertex) == 12, "corners are compared byte for byte");
 
 }  // namespace
 
@@ -100,6 +166,13 @@ struct SceneRenderer::Impl {
     std::vector<RingPoint> ring;
 
     SDL_Surface* direct = nullptr;  // XRGB8888 target of a software renderer, or null
+
+    // This frame's commands and the last frame's, with the triangle corners they name.
+    std::vector<Command> commands, lastCommands;
+    std::vector<FillVertex> corners, lastCorners;
+    std::vector<TextureBlit> placed;
+    bool haveLast = false;
+    PixelBox lastScreen;
 
     Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), text(r), sprites(r, text) {
         if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
@@ -308,22 +381,35 @@ struct SceneRenderer::Impl {
 
     void FlushTriangles(bool translucent) {
         if (batch.empty()) return;
-        if (direct) {
-            if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
-            FillTriangles(Direct(), vertices.data(), batch.data(), batch.size(), translucent);
-            batch.clear();
-            return;
+        Command c;
+        c.kind = Command::Kind::Triangles;
+        c.blend = translucent;
+        c.first = static_cast<int>(corners.size());
+        c.count = static_cast<int>(batch.size());
+        float x0 = kMaxScreenCoord, y0 = kMaxScreenCoord, x1 = -kMaxScreenCoord,
+              y1 = -kMaxScreenCoord;
+        for (int i : batch) {
+            const FillVertex& v = vertices[static_cast<size_t>(i)];
+            corners.push_back(v);
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
         }
-        if (SDL_SetRenderDrawBlendMode(renderer,
-                                       translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
-            LogSdlError("SDL_SetRenderDrawBlendMode failed");
-        const FillVertex* v = vertices.data();
-        if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
-                                  reinterpret_cast<const SDL_Color*>(&v->color), sizeof(FillVertex),
-                                  nullptr, 0, static_cast<int>(vertices.size()), batch.data(),
-                                  static_cast<int>(batch.size()), sizeof(int)) != 0)
-            LogSdlError("SDL_RenderGeometry failed");
+        c.box = BoxAround(x0, y0, x1, y1);
+        commands.push_back(c);
         batch.clear();
+    }
+
+    void AddBlit(const TextureBlit& b, Color tint) {
+        Command c;
+        c.kind = Command::Kind::Blit;
+        c.blit = b;
+        c.color = ToColor8(tint);
+        c.box = BoxAround(b.x, b.y, b.x + b.w, b.y + b.h);
+        c.exact = b.w == static_cast<float>(b.textureW) && b.h == static_cast<float>(b.textureH) &&
+                  b.x == std::floor(b.x) && b.y == std::floor(b.y);
+        commands.push_back(c);
     }
 
     void Draw3D(Scene& scene, Vec2 size) {
@@ -335,10 +421,12 @@ struct SceneRenderer::Impl {
                 break;
             }
         }
-        SDL_Color bg = ToSdl(camera ? camera->background : kNoCameraBackground);
-        if (SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255) != 0 ||
-            SDL_RenderClear(renderer) != 0)
-            LogSdlError("SDL_RenderClear failed");
+        Command clear;
+        clear.kind = Command::Kind::Clear;
+        clear.color = ToColor8(camera ? camera->background : kNoCameraBackground);
+        clear.color.a = 255;
+        clear.box = {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+        commands.push_back(clear);
         if (!camera) return;
 
         ViewProjection vp = MakeViewProjection(camera->GetTransform(), *camera, size);
@@ -364,8 +452,12 @@ struct SceneRenderer::Impl {
             if (it.kind == DrawItem::Kind::Text) {
                 FlushTriangles(translucent);
                 const TextItem& t = texts[it.index];
-                if (text.DrawCentred(t.mesh->text, t.px, t.mesh->bold, t.mesh->color, t.screen))
+                TextureBlit b;
+                if (t.mesh->color.a > 0 &&
+                    text.PlaceCentred(t.mesh->text, t.px, t.mesh->bold, t.screen, 1, b)) {
+                    AddBlit(b, t.mesh->color);
                     ++last.uiItems;
+                }
                 continue;
             }
             // Opaque runs draw without blending, which the software renderer does faster.
@@ -380,23 +472,6 @@ struct SceneRenderer::Impl {
 
     // Interface ----------------------------------------------------------
 
-    void SetDrawColor(Color c) {
-        SDL_Color s = ToSdl(c);
-        if (SDL_SetRenderDrawBlendMode(
-                renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) != 0 ||
-            SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a) != 0)
-            LogSdlError("SDL_SetRenderDrawColor failed");
-    }
-
-    bool Tint(SDL_Texture* t, Color c) {
-        SDL_Color s = ToSdl(c);
-        if (SDL_SetTextureColorMod(t, s.r, s.g, s.b) != 0 || SDL_SetTextureAlphaMod(t, s.a) != 0) {
-            LogSdlError("SDL_SetTextureColorMod failed");
-            return false;
-        }
-        return true;
-    }
-
     // A filled rectangle in whole pixels, its corners rounded by `radiusPx`.
     void FillRect(const Rect& rect, Color c, float radiusPx) {
         int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
@@ -405,32 +480,12 @@ struct SceneRenderer::Impl {
         int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0 || c.a <= 0) return;
         ++last.uiItems;
-        int r = std::min(static_cast<int>(std::lround(radiusPx)), std::min(w, h) / 2);
-        if (direct) {
-            // Whatever SDL still holds queued must land first.
-            if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
-            SDL_Color s = ToSdl(c);
-            FillRoundedRect(Direct(), x0, y0, x1, y1, {s.r, s.g, s.b, s.a}, r);
-            return;
-        }
-        SetDrawColor(c);
-        if (r < 1) {
-            SDL_Rect all{x0, y0, w, h};
-            if (SDL_RenderFillRect(renderer, &all) != 0) LogSdlError("SDL_RenderFillRect failed");
-            return;
-        }
-        SDL_Rect bands[3] = {
-            {x0 + r, y0, w - 2 * r, r}, {x0, y0 + r, w, h - 2 * r}, {x0 + r, y1 - r, w - 2 * r, r}};
-        if (SDL_RenderFillRects(renderer, bands, 3) != 0) LogSdlError("SDL_RenderFillRects failed");
-        SDL_Texture* disc = sprites.Disc(r);
-        if (!disc || !Tint(disc, c)) return;
-        SDL_Rect quarters[4][2] = {{{0, 0, r, r}, {x0, y0, r, r}},
-                                   {{r, 0, r, r}, {x1 - r, y0, r, r}},
-                                   {{0, r, r, r}, {x0, y1 - r, r, r}},
-                                   {{r, r, r, r}, {x1 - r, y1 - r, r, r}}};
-        for (auto& q : quarters)
-            if (SDL_RenderCopy(renderer, disc, &q[0], &q[1]) != 0)
-                LogSdlError("SDL_RenderCopy failed");
+        Command f;
+        f.kind = Command::Kind::Fill;
+        f.box = {x0, y0, x1, y1};
+        f.color = ToColor8(c);
+        f.radius = std::min(static_cast<int>(std::lround(radiusPx)), std::min(w, h) / 2);
+        commands.push_back(f);
     }
 
     void DrawPicture(const SpritePtr& sprite, const Rect& rect, Color c, bool preserveAspect,
@@ -452,11 +507,8 @@ struct SceneRenderer::Impl {
             dst.x = rect.x + (rect.w - dst.w) * 0.5f;
             dst.y = rect.y + (rect.h - dst.h) * 0.5f;
         }
-        if (!Tint(tex->texture, c)) return;
-        if (SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst) != 0)
-            LogSdlError("SDL_RenderCopyF failed");
-        else
-            ++last.uiItems;
+        AddBlit({tex->texture, tex->serial, dst.x, dst.y, dst.w, dst.h, tex->w, tex->h}, c);
+        ++last.uiItems;
     }
 
     void DrawUi(const Object& o) {
@@ -486,11 +538,226 @@ struct SceneRenderer::Impl {
                     px = text.FitSize(t->text, px,
                                       static_cast<int>(std::lround(t->minFontSize * scale)),
                                       t->bold, t->wrap, rect);
+                if (t->color.a <= 0) continue;
+                placed.clear();
                 last.uiItems +=
-                    text.DrawBlock(t->text, px, t->bold, t->wrap, t->color, rect, t->alignment);
+                    text.PlaceBlock(t->text, px, t->bold, t->wrap, rect, t->alignment, placed);
+                for (const TextureBlit& b : placed) AddBlit(b, t->color);
             }
         }
         for (auto& child : o.Children()) DrawUi(*child);
+    }
+
+    // Drawing the commands ---------------------------------------------------
+
+    bool sdlQueued = false;  // SDL holds copies that must land before a direct fill
+
+    void FlushSdl() {
+        if (!sdlQueued) return;
+        if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
+        sdlQueued = false;
+    }
+
+    PixelTarget Clipped(const PixelBox& clip) const {
+        PixelTarget t = Direct();
+        t.clipX0 = clip.x0;
+        t.clipY0 = clip.y0;
+        t.clipX1 = clip.x1;
+        t.clipY1 = clip.y1;
+        return t;
+    }
+
+    void SetDrawColor(Color8 s) {
+        if (SDL_SetRenderDrawBlendMode(
+                renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) != 0 ||
+            SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a) != 0)
+            LogSdlError("SDL_SetRenderDrawColor failed");
+    }
+
+    bool Tint(SDL_Texture* t, Color8 s) {
+        if (SDL_SetTextureColorMod(t, s.r, s.g, s.b) != 0 || SDL_SetTextureAlphaMod(t, s.a) != 0) {
+            LogSdlError("SDL_SetTextureColorMod failed");
+            return false;
+        }
+        return true;
+    }
+
+    // The SDL way to a rounded rectangle: three bands and the four quarters of a disc.
+    void FillWithSdl(const Command& c) {
+        const int x0 = c.box.x0, y0 = c.box.y0, x1 = c.box.x1, y1 = c.box.y1, r = c.radius;
+        const int w = x1 - x0, h = y1 - y0;
+        SetDrawColor(c.color);
+        if (r < 1) {
+            SDL_Rect all{x0, y0, w, h};
+            if (SDL_RenderFillRect(renderer, &all) != 0) LogSdlError("SDL_RenderFillRect failed");
+            return;
+        }
+        SDL_Rect bands[3] = {
+            {x0 + r, y0, w - 2 * r, r}, {x0, y0 + r, w, h - 2 * r}, {x0 + r, y1 - r, w - 2 * r, r}};
+        if (SDL_RenderFillRects(renderer, bands, 3) != 0) LogSdlError("SDL_RenderFillRects failed");
+        SDL_Texture* disc = sprites.Disc(r);
+        if (!disc || !Tint(disc, c.color)) return;
+        SDL_Rect quarters[4][2] = {{{0, 0, r, r}, {x0, y0, r, r}},
+                                   {{r, 0, r, r}, {x1 - r, y0, r, r}},
+                                   {{0, r, r, r}, {x0, y1 - r, r, r}},
+                                   {{r, r, r, r}, {x1 - r, y1 - r, r, r}}};
+        for (auto& q : quarters)
+            if (SDL_RenderCopy(renderer, disc, &q[0], &q[1]) != 0)
+                LogSdlError("SDL_RenderCopy failed");
+    }
+
+    void Run(const Command& c, const PixelBox& clip) {
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                if (direct) {
+                    FlushSdl();
+                    FillRoundedRect(Clipped(clip), c.box.x0, c.box.y0, c.box.x1, c.box.y1,
+                                    {c.color.r, c.color.g, c.color.b, 255}, 0);
+                } else if (SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, 255) !=
+                               0 ||
+                           SDL_RenderClear(renderer) != 0) {
+                    LogSdlError("SDL_RenderClear failed");
+                }
+                break;
+            case Command::Kind::Fill:
+                if (direct) {
+                    FlushSdl();
+                    FillRoundedRect(Clipped(clip), c.box.x0, c.box.y0, c.box.x1, c.box.y1,
+                                    {c.color.r, c.color.g, c.color.b, c.color.a}, c.radius);
+                } else {
+                    FillWithSdl(c);
+                }
+                break;
+            case Command::Kind::Blit: {
+                if (!Tint(c.blit.texture, c.color)) break;
+                SDL_FRect dst{c.blit.x, c.blit.y, c.blit.w, c.blit.h};
+                if (SDL_RenderCopyF(renderer, c.blit.texture, nullptr, &dst) != 0)
+                    LogSdlError("SDL_RenderCopyF failed");
+                sdlQueued = true;
+                break;
+            }
+            case Command::Kind::Triangles: {
+                const FillVertex* v = &corners[static_cast<size_t>(c.first)];
+                if (direct) {
+                    FlushSdl();
+                    FillTriangleList(Clipped(clip), v, static_cast<size_t>(c.count), c.blend);
+                    break;
+                }
+                if (SDL_SetRenderDrawBlendMode(
+                        renderer, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
+                    LogSdlError("SDL_SetRenderDrawBlendMode failed");
+                if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
+                                          reinterpret_cast<const SDL_Color*>(&v->color),
+                                          sizeof(FillVertex), nullptr, 0, c.count, nullptr, 0,
+                                          0) != 0)
+                    LogSdlError("SDL_RenderGeometry failed");
+                break;
+            }
+        }
+    }
+
+    // What must be drawn again: the boxes of the commands that are not in
+    // both this frame and the last. The commands found in both come in the
+    // same order in each, so outside those boxes every pixel would come out
+    // as it already is. The result is a few boxes that do not overlap, so no
+    // pixel is drawn twice.
+    std::vector<PixelBox> Damage(const PixelBox& screen) const {
+        std::vector<PixelBox> boxes;
+        auto mark = [&](const Command& c) {
+            PixelBox b = c.box.Cut(screen);
+            if (!b.Empty()) boxes.push_back(b);
+        };
+        auto same = [&](size_t i, size_t j) {
+            return commands[i].SameAs(lastCommands[j], corners, lastCorners);
+        };
+        const size_t n = commands.size(), m = lastCommands.size();
+        size_t i = 0, j = 0;
+        while (i < n && j < m) {
+            if (same(i, j)) {
+                ++i, ++j;
+                continue;
+            }
+            // A few commands more or fewer (a label shown or hidden) line up again nearby.
+            bool lined = false;
+            for (size_t k = 1; k <= kResyncReach && !lined; ++k) {
+                if (i + k < n && same(i + k, j)) {
+                    for (size_t x = i; x < i + k; ++x) mark(commands[x]);
+                    i += k;
+                    lined = true;
+                } else if (j + k < m && same(i, j + k)) {
+                    for (size_t x = j; x < j + k; ++x) mark(lastCommands[x]);
+                    j += k;
+                    lined = true;
+                }
+            }
+            if (!lined) {
+                mark(commands[i++]);
+                mark(lastCommands[j++]);
+            }
+        }
+        for (; i < n; ++i) mark(commands[i]);
+        for (; j < m; ++j) mark(lastCommands[j]);
+        if (boxes.size() > kMaxDamageBoxes * 4) {
+            PixelBox all;
+            for (const PixelBox& b : boxes) all = all.Join(b);
+            boxes = {all};
+        }
+        // A command that cannot be drawn in part is drawn whole, and so is
+        // everything under and over it there; boxes that meet become one.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (PixelBox& d : boxes)
+                for (const Command& c : commands) {
+                    PixelBox b = c.box.Cut(screen);
+                    if (!c.exact && b.Meets(d) && !d.Holds(b)) {
+                        d = d.Join(b);
+                        changed = true;
+                    }
+                }
+            for (size_t a = 0; a < boxes.size() && !changed; ++a)
+                for (size_t b = a + 1; b < boxes.size() && !changed; ++b)
+                    if (boxes[a].Meets(boxes[b]) || boxes.size() > kMaxDamageBoxes) {
+                        boxes[a] = boxes[a].Join(boxes[b]);
+                        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+                        changed = true;
+                    }
+        }
+        return boxes;
+    }
+
+    void Build(Scene& scene, Vec2 size) {
+        commands.clear();
+        corners.clear();
+        Draw3D(scene, size);
+        for (Object* canvas : CanvasesInDrawOrder(scene)) DrawUi(*canvas);
+    }
+
+    void Execute(Vec2 size) {
+        const PixelBox screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+        // Only a surface of our own keeps the last frame; a window's does not.
+        const bool keepsPixels = direct != nullptr;
+        std::vector<PixelBox> damage;
+        if (keepsPixels && haveLast && lastScreen == screen)
+            damage = Damage(screen);
+        else
+            damage = {screen};
+        for (const PixelBox& d : damage) {
+            SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            if (keepsPixels && SDL_RenderSetClipRect(renderer, &clip) != 0)
+                LogSdlError("SDL_RenderSetClipRect failed");
+            for (const Command& c : commands)
+                if (c.box.Meets(d)) Run(c, d);
+            FlushSdl();
+        }
+        if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
+        if (keepsPixels && !damage.empty() && SDL_RenderSetClipRect(renderer, nullptr) != 0)
+            LogSdlError("SDL_RenderSetClipRect failed");
+        std::swap(commands, lastCommands);
+        std::swap(corners, lastCorners);
+        haveLast = keepsPixels;
+        lastScreen = screen;
+        text.ReleaseRetired();
+        sprites.ReleaseRetired();
     }
 };
 
@@ -501,9 +768,8 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::Draw(Scene& scene, Vec2 size) {
     impl_->last = {};
     LayoutInterface(scene, size);
-    impl_->Draw3D(scene, size);
-    for (Object* canvas : CanvasesInDrawOrder(scene)) impl_->DrawUi(*canvas);
-    if (SDL_RenderFlush(impl_->renderer) != 0) LogSdlError("SDL_RenderFlush failed");
+    impl_->Build(scene, size);
+    impl_->Execute(size);
 }
 
 RenderStats SceneRenderer::Stats() const {

@@ -13,6 +13,7 @@
 #include "platform/render/LruCache.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/TextPainter.h"
+#include "platform/render/TextureBlit.h"
 
 namespace pt {
 
@@ -168,14 +169,23 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
 struct SpriteTextures::Impl {
     SDL_Renderer* renderer;
     TextPainter& text;
-    LruCache<Entry> entries{kMaxSpriteTextures, kMaxSpriteBytes, [](Entry& e) {
-                                if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    std::vector<SDL_Texture*> retired;
+    LruCache<Entry> entries{kMaxSpriteTextures, kMaxSpriteBytes, [this](Entry& e) {
+                                if (e.tex.texture) retired.push_back(e.tex.texture);
                             }};
     LruCache<SDL_Texture*> corners{kMaxCorners, kMaxCorners, [](SDL_Texture*& t) {
                                        if (t) SDL_DestroyTexture(t);
                                    }};
 
     Impl(SDL_Renderer* r, TextPainter& t) : renderer(r), text(t) {}
+    ~Impl() {
+        entries.Clear();
+        ReleaseRetired();
+    }
+    void ReleaseRetired() {
+        for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+        retired.clear();
+    }
 
     SpriteTexture Make(const Sprite& sp, int drawW, int drawH) {
         SpriteTexture out;
@@ -214,6 +224,7 @@ struct SpriteTextures::Impl {
         if (out.texture) {
             out.w = s->w;
             out.h = s->h;
+            out.serial = NextTextureSerial();
         }
         SDL_FreeSurface(s);
         return out;
@@ -265,6 +276,10 @@ SDL_Texture* SpriteTextures::Disc(int radius) {
         SDL_FreeSurface(s);
     }
     return impl_->corners.Put(key, tex, 1);
+}
+
+void SpriteTextures::ReleaseRetired() {
+    impl_->ReleaseRetired();
 }
 
 size_t SpriteTextures::Count() const {

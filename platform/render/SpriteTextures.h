@@ -3,6 +3,7 @@
 // for text plates, the size drawn, so they stay sharp at any window size).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/Sprite.h"
@@ -18,6 +19,7 @@ class TextPainter;
 struct SpriteTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    std::uint64_t serial = 0;  // see TextureBlit
 };
 
 class SpriteTextures {
@@ -34,6 +36,9 @@ class SpriteTextures {
     // corners of rounded rectangles (drawn by source rectangle: flipping
     // costs the software renderer a rotation per corner).
     SDL_Texture* Disc(int radius);
+
+    // Destroys the textures let go of since the last call (see TextPainter).
+    void ReleaseRetired();
 
     size_t Count() const;
 

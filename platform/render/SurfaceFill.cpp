@@ -35,8 +35,8 @@ void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8
     int r = std::clamp(radius, 0, std::min(w, h) / 2);
     std::uint32_t solid = (static_cast<std::uint32_t>(c.r) << 16) |
                           (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
-    int cy0 = std::max(y0, 0), cy1 = std::min(y1, t.height);
-    int cx0 = std::max(x0, 0), cx1 = std::min(x1, t.width);
+    int cy0 = std::max({y0, 0, t.clipY0}), cy1 = std::min({y1, t.height, t.clipY1});
+    int cx0 = std::max({x0, 0, t.clipX0}), cx1 = std::min({x1, t.width, t.clipX1});
     for (int y = cy0; y < cy1; ++y) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         // Corner rows: the row of the coverage table, mirrored for the bottom.
@@ -152,15 +152,22 @@ void FillOne(const PixelTarget& t, const FillVertex* v0, const FillVertex* v1, c
             }
         }
         if (empty || xs > xe) return;
+        // Clipping only narrows what is written; the colours still start at
+        // the span's first pixel so they come out as they would unclipped.
+        std::int64_t ws = std::max<std::int64_t>(xs, t.clipX0);
+        std::int64_t we = std::min<std::int64_t>(xe, t.clipX1 - 1);
+        if (ws > we) return;
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         if (flat) {
-            std::fill(row + xs, row + xe + 1, flatPixel);
+            std::fill(row + ws, row + we + 1, flatPixel);
             return;
         }
         float off = static_cast<float>(xs - x0);
         float col[4];
         for (int i = 0; i < 4; ++i) col[i] = rowStart[i] + grad[i] * off;
-        for (std::int64_t x = xs; x <= xe; ++x) {
+        for (std::int64_t x = xs; x < ws; ++x)
+            for (int i = 0; i < 4; ++i) col[i] += grad[i];
+        for (std::int64_t x = ws; x <= we; ++x) {
             int r = std::clamp(static_cast<int>(col[0] + 0.5f), 0, 255);
             int g = std::clamp(static_cast<int>(col[1] + 0.5f), 0, 255);
             int bl = std::clamp(static_cast<int>(col[2] + 0.5f), 0, 255);
@@ -174,13 +181,19 @@ void FillOne(const PixelTarget& t, const FillVertex* v0, const FillVertex* v1, c
         }
     };
     for (int y = y0; y < y1; ++y) {
-        fillRow(y);
+        if (y >= t.clipY0 && y < t.clipY1) fillRow(y);
         for (int k = 0; k < 3; ++k) w[k] += stepY[k];
         for (int i = 0; i < 4; ++i) rowStart[i] += gradY[i];
     }
 }
 
 }  // namespace
+
+void FillTriangleList(const PixelTarget& t, const FillVertex* corners, size_t cornerCount,
+                      bool blend) {
+    for (size_t i = 0; i + 2 < cornerCount; i += 3)
+        FillOne(t, &corners[i], &corners[i + 1], &corners[i + 2], blend);
+}
 
 void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* indices,
                    size_t indexCount, bool blend) {

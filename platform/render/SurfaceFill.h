@@ -13,6 +13,9 @@ struct PixelTarget {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;  // in pixels
     int width = 0, height = 0;
+    // Only pixels inside [clipX0, clipX1) x [clipY0, clipY1) are written;
+    // each of them gets exactly the value an unclipped fill gives it.
+    int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 30, clipY1 = 1 << 30;
 };
 
 // Channels 0..255; alpha 255 overwrites, less blends over what is there.
@@ -40,5 +43,8 @@ void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8
 // for every blended triangle; this is many times faster for the soft edges of the 3D model.
 void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* indices,
                    size_t indexCount, bool blend);
+// The same for triangles given as three corners each, one after the other.
+void FillTriangleList(const PixelTarget& t, const FillVertex* corners, size_t cornerCount,
+                      bool blend);
 
 }  // namespace pt

@@ -30,6 +30,7 @@ constexpr int kMaxPixelSize = 512;
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    std::uint64_t serial = 0;
 };
 
 std::string FontFile(bool bold) {
@@ -53,8 +54,10 @@ struct TextPainter::Impl {
     bool ttfReady = false;
     bool reportedFont[2] = {false, false};
     LruCache<TTF_Font*> fonts{kMaxFonts, kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }};
-    LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes,
-                                   [](TextTexture& t) { SDL_DestroyTexture(t.texture); }};
+    std::vector<SDL_Texture*> retired;
+    LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes, [this](TextTexture& t) {
+                                       if (t.texture) retired.push_back(t.texture);
+                                   }};
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
     LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
@@ -65,10 +68,15 @@ struct TextPainter::Impl {
         else
             ttfReady = true;
     }
+    void ReleaseRetired() {
+        for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+        retired.clear();
+    }
     ~Impl() {
         layouts.Clear();
         fittedSizes.Clear();
         textures.Clear();
+        ReleaseRetired();
         fonts.Clear();
         if (ttfReady) TTF_Quit();
     }
@@ -113,6 +121,7 @@ struct TextPainter::Impl {
             } else {
                 t.w = s->w;
                 t.h = s->h;
+                t.serial = NextTextureSerial();
                 if (SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND) != 0)
                     LogSdlError("SDL_SetTextureBlendMode failed");
             }
@@ -130,20 +139,6 @@ struct TextPainter::Impl {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) LogTtfError("TTF_RenderUTF8_Blended failed");
         return s;
-    }
-
-    bool Draw(TextTexture& t, Color c, const SDL_FRect& dst) {
-        if (SDL_SetTextureColorMod(t.texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b)) !=
-                0 ||
-            SDL_SetTextureAlphaMod(t.texture, ColorByte(c.a)) != 0) {
-            LogSdlError("SDL_SetTextureColorMod failed");
-            return false;
-        }
-        if (SDL_RenderCopyF(renderer, t.texture, nullptr, &dst) != 0) {
-            LogSdlError("SDL_RenderCopyF failed for text");
-            return false;
-        }
-        return true;
     }
 };
 
@@ -182,9 +177,9 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
     return impl_->fittedSizes.Put(key, px, 1);
 }
 
-int TextPainter::DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,
-                           const Rect& rect, TextAnchor alignment) {
-    if (text.empty() || color.a <= 0 || px < 1) return 0;
+int TextPainter::PlaceBlock(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
+                            TextAnchor alignment, std::vector<TextureBlit>& out) {
+    if (text.empty() || px < 1) return 0;
     const auto& lines = Layout(text, px, bold, rect.w, wrap);
     if (lines.empty()) return 0;
     float skip = static_cast<float>(LineSkip(px, bold));
@@ -194,7 +189,7 @@ int TextPainter::DrawBlock(std::string_view text, int px, bool bold, bool wrap, 
     float y = row == 0   ? rect.y
               : row == 1 ? rect.y + (rect.h - blockH) * 0.5f
                          : rect.y + rect.h - blockH;
-    int drawn = 0;
+    int placed = 0;
     for (const TextLine& line : lines) {
         if (TextTexture* t = impl_->Texture(line.text, px, bold)) {
             float w = static_cast<float>(t->w);
@@ -202,22 +197,33 @@ int TextPainter::DrawBlock(std::string_view text, int px, bool bold, bool wrap, 
                       : column == 1 ? rect.x + (rect.w - w) * 0.5f
                                     : rect.x + rect.w - w;
             // Whole pixels keep glyphs crisp.
-            SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(t->h)};
-            if (impl_->Draw(*t, color, dst)) ++drawn;
+            out.push_back({t->texture, t->serial, std::round(x), std::round(y), w,
+                           static_cast<float>(t->h), t->w, t->h});
+            ++placed;
         }
         y += skip;
     }
-    return drawn;
+    return placed;
 }
 
-bool TextPainter::DrawCentred(const std::string& line, int px, bool bold, Color color, Vec2 centre,
-                              float scale) {
-    if (color.a <= 0) return false;
+bool TextPainter::PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,
+                               TextureBlit& out) {
     TextTexture* t = impl_->Texture(line, px, bold);
     if (!t) return false;
     float w = static_cast<float>(t->w) * scale, h = static_cast<float>(t->h) * scale;
-    SDL_FRect dst{std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), w, h};
-    return impl_->Draw(*t, color, dst);
+    out = {t->texture,
+           t->serial,
+           std::round(centre.x - w * 0.5f),
+           std::round(centre.y - h * 0.5f),
+           w,
+           h,
+           t->w,
+           t->h};
+    return true;
+}
+
+void TextPainter::ReleaseRetired() {
+    impl_->ReleaseRetired();
 }
 
 SDL_Surface* TextPainter::RenderLineSurface(const std::string& line, int px, bool bold) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/TextureBlit.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -34,12 +35,16 @@ class TextPainter {
     int FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
                 const Rect& rect);
 
-    // Draws `text` inside `rect` with the alignment; returns the lines drawn.
-    int DrawBlock(std::string_view text, int px, bool bold, bool wrap, Color color,
-                  const Rect& rect, TextAnchor alignment);
-    // One line centred on `centre`, drawn `scale` times its texture size.
-    bool DrawCentred(const std::string& line, int px, bool bold, Color color, Vec2 centre,
-                     float scale = 1);
+    // Where the lines of `text` go inside `rect` with the alignment: one
+    // blit per line that has a texture, appended to `out`; returns how many.
+    int PlaceBlock(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
+                   TextAnchor alignment, std::vector<TextureBlit>& out);
+    // One line centred on `centre`, `scale` times its texture size.
+    bool PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,
+                      TextureBlit& out);
+    // Textures the caches let go of since the last call: the frame's blits
+    // may still name them, so they are destroyed only once it is drawn.
+    void ReleaseRetired();
 
     // A new ARGB surface of the line in white on clear (caller frees it), for
     // drawing text into sprite pictures. Null for an empty line or no font.
