@@ -4,7 +4,10 @@
 # bounded time from its seed corpus, and prints per target the inputs tried
 # and whether anything was found. Exits 1 when any target found something.
 #
-#   tools/fuzz.sh [-t SECONDS] [-k] [TARGET...]   (default 20 s each, every target)
+#   tools/fuzz.sh [-t SECONDS] [-n INPUTS] [-k] [TARGET...]
+#
+# Each target runs for SECONDS (default 20), or with -n until it has tried
+# INPUTS inputs (then -t, if given too, still bounds the time).
 #
 # -k keeps fuzzing past findings (libFuzzer's fork mode, one worker), so a
 # known crash does not end the search for the next one; the count of crashes,
@@ -18,16 +21,19 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PTABLE_FUZZ_BUILD:-$root/build-fuzz}"
-seconds=20
+seconds=""
+runs=""
 keep_going=0
-while getopts "t:k" opt; do
+while getopts "t:n:k" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
+    n) runs="$OPTARG" ;;
     k) keep_going=1 ;;
-    *) echo "usage: $0 [-t SECONDS] [-k] [TARGET...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-t SECONDS] [-n INPUTS] [-k] [TARGET...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
+[ -n "$seconds" ] || { [ -n "$runs" ] && seconds=0 || seconds=20; }
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -42,7 +48,7 @@ cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
   >"$build/fuzz/configure.log" 2>&1 || { cat "$build/fuzz/configure.log"; exit 1; }
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
-cmake --build "$build" -j"$(nproc)" --target "${build_targets[@]}" >"$build/fuzz/build.log" 2>&1 ||
+cmake --build "$build" -j"${PTABLE_JOBS:-$(nproc)}" --target "${build_targets[@]}" >"$build/fuzz/build.log" 2>&1 ||
   { tail -50 "$build/fuzz/build.log"; exit 1; }
 
 # Leaks count as findings; a hang of 10 s on one input is a finding too.
@@ -61,8 +67,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$findings/")
+  [ -n "$runs" ] && args+=(-runs="$runs")
   [ -f "$root/tests/fuzz/$t.dict" ] && args+=(-dict="$root/tests/fuzz/$t.dict")
   [ "$keep_going" -eq 1 ] && args+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  started=$SECONDS
   set +e
   "$build/fuzz/fuzz_$t" "${args[@]}" "$work" "$seeds" >"$log" 2>&1
   rc=$?
@@ -84,6 +92,6 @@ for t in "${targets[@]}"; do
     newest=$(ls -t "$findings" 2>/dev/null | head -1)
     result="FOUND (exit $rc) ${kind:-see log}; input $findings/$newest; log $log"
   fi
-  printf '%-16s %10s %8s  %s\n' "$t" "$inputs" "$seconds" "$result"
+  printf '%-16s %10s %8s  %s\n' "$t" "$inputs" "$((SECONDS - started))" "$result"
 done
 exit $status

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <deque>
 #include <exception>
-#include <functional>
+#include <new>
 #include <thread>
 
 #include "platform/audio/AudioFile.h"
+#include "platform/core/Log.h"
 
 namespace pt {
 
@@ -19,18 +20,97 @@ constexpr double kProgressiveSeconds = 1.0;
 // What a long clip has decoded before it is handed out: far more than the
 // worker needs to get ahead of playback.
 constexpr double kFirstPartSeconds = 0.25;
-// Frames the worker decodes between two publications of its progress.
+// A sound whose header gives no exact length is decoded at once up to here
+// (a few milliseconds of work), so short ones get their true length.
+constexpr double kUnknownLengthAtOnceSeconds = 8.0;
+// Frames one slice of the worker decodes before it turns to the next clip.
 constexpr long long kWorkerChunkFrames = 8192;
 
-// One thread decodes downloaded clips in turn, so a burst of downloads never
-// competes with the frame loop for more than one core.
+}  // namespace
+
+// One clip's decode on the worker, a slice at a time. It holds the clip
+// weakly: a clip nobody plays any more is dropped at its next slice.
+struct ClipDecode {
+    std::weak_ptr<AudioClip> clip;
+    std::string name;
+    std::shared_ptr<const std::string> bytes;    // a download, opened on the first slice
+    std::unique_ptr<AudioStreamDecoder> stream;  // open from then on
+    bool loading = false;  // a download: the clip turns Loaded only at the end
+    long long done = 0;
+
+    // Decodes one slice; false once the job is over.
+    bool Step() {
+        const std::shared_ptr<AudioClip> c = clip.lock();
+        if (!c) {
+            Log::Write("[audio] stopped decoding '" + name + "': nothing plays it any more");
+            return false;
+        }
+        if (!stream) return Open(*c);
+        std::string why;
+        long long room = 0;
+        float* at = c->WritableFrames(done, room);
+        long long got = 0;
+        if (done >= c->capacity_) {
+            // A known length is all there is; at the bounds, a frame more
+            // is asked for only to learn whether the sound goes on.
+            float probe[kMaxClipChannels];
+            if (!c->exact_) got = stream->Read(probe, 1, why);
+            if (got > 0) return Stop(*c, "the sound goes on past its bounds");
+        } else {
+            if (!at) return Stop(*c, "not enough memory for the decoded sound");
+            got = stream->Read(at, std::min(kWorkerChunkFrames, room), why);
+        }
+        if (got < 0) return Stop(*c, why);
+        if (got == 0) {
+            if (loading)
+                c->Publish(done);
+            else
+                c->EndDecode(done, "");
+            return false;
+        }
+        done += got;
+        if (!loading) c->Decoded(done);
+        return true;
+    }
+
+    bool Open(AudioClip& c) {
+        std::string error;
+        stream = AudioStreamDecoder::Open(bytes, "", error);
+        bytes.reset();
+        if (!stream) {
+            c.Fail(error);
+            return false;
+        }
+        const long long exact = stream->ExactFrames();
+        c.LayOut(stream->Channels(), stream->SampleRate(),
+                 exact > 0 ? exact : MaxClipFrames(stream->SampleRate()), exact > 0);
+        return true;
+    }
+
+    bool Stop(AudioClip& c, const std::string& why) {
+        if (loading) {
+            c.Fail(why);
+        } else {
+            Log::Write("[audio] '" + name + "' ends after " +
+                       std::to_string(static_cast<double>(done) / c.SampleRate()) + " s: " + why);
+            c.EndDecode(done, why);
+        }
+        return false;
+    }
+};
+
+namespace {
+
+// One thread decodes downloaded clips and the rest of long ones, so a burst
+// of them never competes with the frame loop for more than one core. Jobs
+// take turns a slice at a time.
 class DecodeWorker {
   public:
     static DecodeWorker& Get() {
         static DecodeWorker worker;
         return worker;
     }
-    void Push(std::function<void()> job) {
+    void Push(std::unique_ptr<ClipDecode> job) {
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -50,7 +130,7 @@ class DecodeWorker {
     DecodeWorker() : thread_([this] { Loop(); }) {}
     void Loop() {
         for (;;) {
-            std::function<void()> job;
+            std::unique_ptr<ClipDecode> job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -58,12 +138,29 @@ class DecodeWorker {
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job();
+            if (Run(*job)) {
+                std::lock_guard lock(mutex_);
+                jobs_.push_back(std::move(job));
+            }
         }
+    }
+    // Nothing may leave the worker: an exception here would end the program
+    // for the sake of one sound.
+    static bool Run(ClipDecode& job) {
+        std::string why;
+        try {
+            return job.Step();
+        } catch (const std::exception& e) {
+            why = std::string("decoding failed: ") + e.what();
+        } catch (...) {
+            why = "decoding failed";
+        }
+        if (auto c = job.clip.lock()) job.Stop(*c, why);
+        return false;
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<std::unique_ptr<ClipDecode>> jobs_;
     bool stop_ = false;
     std::thread thread_;
 };
@@ -90,116 +187,107 @@ std::shared_ptr<AudioClip> AudioClip::FromData(std::string name, AudioData data)
     return clip;
 }
 
+void AudioClip::LayOut(int channels, int rate, long long capacity, bool exact) {
+    channels_ = channels;
+    sampleRate_ = rate;
+    capacity_ = capacity;
+    exact_ = exact;
+    blocks_.clear();
+    blocks_.resize(static_cast<size_t>((capacity + kBlockFrames - 1) / kBlockFrames));
+}
+
+float* AudioClip::WritableFrames(long long at, long long& room) {
+    room = 0;
+    const auto index = static_cast<size_t>(at / kBlockFrames);
+    if (at >= capacity_ || index >= blocks_.size()) return nullptr;
+    const long long blockStart = static_cast<long long>(index) * kBlockFrames;
+    const long long blockFrames =
+        exact_ ? std::min(kBlockFrames, capacity_ - blockStart) : kBlockFrames;
+    if (!blocks_[index]) {
+        try {
+            blocks_[index].reset(new float[static_cast<size_t>(blockFrames * channels_)]);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    room = blockStart + blockFrames - at;
+    return blocks_[index].get() + (at - blockStart) * channels_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::string name,
                                                std::string& error) {
     std::unique_ptr<AudioStreamDecoder> decoder = AudioStreamDecoder::OpenFile(path, error);
     if (!decoder) return nullptr;
     const int channels = decoder->Channels();
     const int rate = decoder->SampleRate();
-    const long long frames = decoder->ExactFrames();
-    if (static_cast<double>(frames) < kProgressiveSeconds * rate) {
-        AudioData data;
-        if (!decoder->ReadRest(data, error)) return nullptr;
-        return FromData(std::move(name), std::move(data));
-    }
+    const long long exact = decoder->ExactFrames();
+    // How much is decoded here, before the clip is handed out.
+    const long long atOnce = exact > 0
+                                 ? (static_cast<double>(exact) < kProgressiveSeconds * rate
+                                        ? exact
+                                        : std::min(exact, std::llround(kFirstPartSeconds * rate)))
+                                 : std::llround(kUnknownLengthAtOnceSeconds * rate);
 
-    auto clip = std::make_shared<AudioClip>(std::move(name));
-    try {
-        // The header's count, already capped to what the bytes can hold, sizes
-        // the samples once: the mixer reads them while the worker writes.
-        clip->samples_.resize(static_cast<size_t>(frames * channels));
-    } catch (const std::bad_alloc&) {
-        error = "not enough memory for the decoded sound (" + path + ")";
-        return nullptr;
-    } catch (const std::length_error&) {
-        error = "the decoded sound is too long to hold (" + path + ")";
-        return nullptr;
-    }
-    const long long first = std::min(frames, std::llround(kFirstPartSeconds * rate));
+    auto clip = std::make_shared<AudioClip>(name);
+    clip->LayOut(channels, rate, exact > 0 ? exact : MaxClipFrames(rate), exact > 0);
     long long at = 0;
-    while (at < first) {
-        const long long got =
-            decoder->Read(clip->samples_.data() + at * channels, first - at, error);
+    // One frame past what is decoded here tells a short sound of unknown
+    // length from a long one.
+    const long long want = exact > 0 ? atOnce : atOnce + 1;
+    while (at < want) {
+        long long room = 0;
+        float* to = clip->WritableFrames(at, room);
+        if (!to) {
+            error = "not enough memory for the decoded sound (" + path + ")";
+            return nullptr;
+        }
+        const long long got = decoder->Read(to, std::min(room, want - at), error);
         if (got < 0) return nullptr;
         if (got == 0) break;
         at += got;
-    }
-    if (at < first) {
-        // The stream ended well before its header said: a short clip after all.
-        clip->samples_.resize(static_cast<size_t>(at * channels));
-        clip->samples_.shrink_to_fit();
     }
     if (at == 0) {
         clip->Fail("the sound holds no samples");
         return clip;
     }
-    clip->channels_ = channels;
-    clip->sampleRate_ = rate;
-    clip->frames_.store(at < first ? at : frames);
+    // Ended here: a short clip after all, whatever its header said.
+    const bool ended = at < want;
+    const bool rest = !ended && (exact > 0 ? at < exact : true);
+    const long long frames =
+        rest ? (exact > 0 ? exact : std::max(decoder->EstimatedFrames(), at)) : at;
+    clip->frames_.store(frames);
     clip->decoded_.store(at);
-    clip->decoding_.store(at == first && at < frames);
-    const bool rest = clip->decoding_.load();
+    clip->decoding_.store(rest);
     clip->state_.store(AudioLoadState::Loaded, std::memory_order_release);
     if (!rest) return clip;
 
-    // The job holds the clip weakly: a clip nobody plays any more (the next
-    // tap replaced it) is not decoded to its end.
-    std::weak_ptr<AudioClip> weak = clip;
-    std::shared_ptr<AudioStreamDecoder> stream = std::move(decoder);
-    DecodeWorker::Get().Push([weak, stream, channels] {
-        try {
-            for (;;) {
-                const std::shared_ptr<AudioClip> c = weak.lock();
-                if (!c) return;
-                // Only this job moves these two once the clip is out.
-                const long long done = c->decoded_.load();
-                const long long total = c->frames_.load();
-                if (done >= total) {
-                    c->EndDecode(done, "");
-                    return;
-                }
-                std::string why;
-                const long long got = stream->Read(c->samples_.data() + done * channels,
-                                                   std::min(kWorkerChunkFrames, total - done), why);
-                if (got <= 0) {
-                    c->EndDecode(done, why);
-                    return;
-                }
-                c->Decoded(done + got);
-            }
-        } catch (const std::exception& e) {
-            if (auto c = weak.lock()) c->EndDecode(c->decoded_.load(), e.what());
-        } catch (...) {
-            if (auto c = weak.lock()) c->EndDecode(c->decoded_.load(), "decoding failed");
-        }
-    });
+    auto job = std::make_unique<ClipDecode>();
+    job->clip = clip;
+    job->name = std::move(name);
+    job->stream = std::move(decoder);
+    job->done = at;
+    DecodeWorker::Get().Push(std::move(job));
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
                                                          std::shared_ptr<const std::string> bytes) {
-    auto clip = std::make_shared<AudioClip>(std::move(name));
+    auto clip = std::make_shared<AudioClip>(name);
     // The slider needs the length as soon as the clip is set, before decoding ends.
     double seconds = 0;
     std::string probeError;
     if (bytes && ProbeAudioBytes(*bytes, seconds, probeError))
         clip->expectedLength_ = static_cast<float>(seconds);
-    DecodeWorker::Get().Push([clip, bytes = std::move(bytes)] {
-        // Nothing may leave the worker: an exception here would end the
-        // program for the sake of one downloaded file.
-        try {
-            AudioData data;
-            std::string error;
-            if (bytes && DecodeAudioBytes(*bytes, data, error))
-                clip->Finish(std::move(data));
-            else
-                clip->Fail(bytes ? error : "no data");
-        } catch (const std::exception& e) {
-            clip->Fail(std::string("decoding failed: ") + e.what());
-        } catch (...) {
-            clip->Fail("decoding failed");
-        }
-    });
+    if (!bytes) {
+        clip->Fail("no data");
+        return clip;
+    }
+    auto job = std::make_unique<ClipDecode>();
+    job->clip = clip;
+    job->name = std::move(name);
+    job->bytes = std::move(bytes);
+    job->loading = true;
+    DecodeWorker::Get().Push(std::move(job));
     return clip;
 }
 
@@ -213,17 +301,39 @@ void AudioClip::Finish(AudioData data) {
     {
         std::lock_guard lock(mutex_);
         if (LoadState() != AudioLoadState::Loading) return;
-        if (data.Frames() <= 0 || data.sampleRate <= 0) {
+        const long long frames = data.Frames();
+        if (frames <= 0 || data.sampleRate <= 0) {
             error_ = "the sound holds no samples";
             state_.store(AudioLoadState::Failed, std::memory_order_release);
         } else {
-            channels_ = data.channels;
-            sampleRate_ = data.sampleRate;
-            frames_.store(data.Frames());
-            decoded_.store(data.Frames());
-            samples_ = std::move(data.samples);
+            LayOut(data.channels, data.sampleRate, frames, true);
+            for (long long at = 0; at < frames;) {
+                long long room = 0;
+                float* to = WritableFrames(at, room);
+                if (!to) throw std::bad_alloc();
+                std::copy_n(data.samples.begin() + at * channels_, room * channels_, to);
+                at += room;
+            }
+            frames_.store(frames);
+            decoded_.store(frames);
             state_.store(AudioLoadState::Loaded, std::memory_order_release);
         }
+    }
+    settled_.notify_all();
+}
+
+// The end of a download's decode: everything is there at once.
+void AudioClip::Publish(long long frames) {
+    if (frames <= 0) {
+        Fail("the sound holds no samples");
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (LoadState() != AudioLoadState::Loading) return;
+        frames_.store(frames);
+        decoded_.store(frames);
+        state_.store(AudioLoadState::Loaded, std::memory_order_release);
     }
     settled_.notify_all();
 }
@@ -252,7 +362,7 @@ void AudioClip::EndDecode(long long frames, std::string error) {
     {
         std::lock_guard lock(mutex_);
         // The length first: whoever sees the decode over sees the length it left.
-        if (frames < frames_.load()) frames_.store(frames);
+        frames_.store(frames);
         decoded_.store(frames);
         if (!error.empty()) error_ = std::move(error);
         decoding_.store(false);
@@ -285,8 +395,22 @@ bool AudioClip::IsFullyDecoded() const {
     return !decoding_.load();
 }
 
-const float* AudioClip::Samples() const {
-    return IsReadyToPlay() ? samples_.data() : nullptr;
+const float* AudioClip::FrameSamples(long long frame) const {
+    if (!IsReadyToPlay() || frame < 0 || frame >= decoded_.load()) return nullptr;
+    return blocks_[static_cast<size_t>(frame / kBlockFrames)].get() +
+           (frame % kBlockFrames) * channels_;
+}
+
+std::vector<float> AudioClip::CopySamples() const {
+    std::vector<float> out;
+    const long long frames = DecodedFrames();
+    out.reserve(static_cast<size_t>(frames * Channels()));
+    for (long long f = 0; f < frames; f += kBlockFrames) {
+        const long long n = std::min(kBlockFrames, frames - f);
+        const float* block = FrameSamples(f);
+        out.insert(out.end(), block, block + n * channels_);
+    }
+    return out;
 }
 
 std::string AudioClip::Error() const {

@@ -2,8 +2,14 @@
 // downloaded bytes is decoded on a worker thread and is not ready to play
 // until that has finished; everything else is ready when it is made. A long
 // clip from a file is ready after its first moments: the rest is decoded on
-// the same worker into samples already allocated, and DecodedFrames() says
-// how far they may be read.
+// the same worker, and DecodedFrames() says how far it may be read.
+//
+// Samples live in blocks of a fixed size whose table is laid out before the
+// clip is shared, so the worker adds blocks while the mixer reads the ones
+// before them and nothing already decoded ever moves. The worker decodes its
+// clips a slice at a time in turn, so a long decode never holds up a short
+// one queued behind it, and it holds them weakly: a clip nobody plays any
+// more is not decoded further.
 #pragma once
 
 #include <atomic>
@@ -38,10 +44,13 @@ class AudioClip {
 
     // Ready at once.
     static std::shared_ptr<AudioClip> FromData(std::string name, AudioData data);
-    // Decodes a WAV, OGG Vorbis or MP3 file; null, with `error` set, when it
-    // cannot. A clip of a second or more whose header gives its exact length
-    // returns once its first quarter second is decoded; the rest follows on
-    // the worker. Should the rest fail, the clip ends where decoding stopped.
+    // Decodes a WAV, OGG Vorbis or MP3 file, within the bounds of
+    // AudioFile.h; null, with `error` set, when it cannot. A clip of a second
+    // or more whose header gives its exact length returns once its first
+    // quarter second is decoded; one whose header cannot say returns once its
+    // first seconds are, with the header's estimate for its length until the
+    // end is found. The rest follows on the worker; should it fail, the clip
+    // ends where decoding stopped, and the reason is logged.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string name,
                                                std::string& error);
     // Loading at once; a worker thread decodes `bytes` and the clip turns
@@ -59,43 +68,56 @@ class AudioClip {
     float Length() const;
     int Channels() const;
     int SampleRate() const;
-    // The whole clip's frames, decoded or not; it only ever shrinks, when the
-    // rest of a clip turns out shorter than its header said.
+    // The whole clip's frames, decoded or not. While the rest decodes, what
+    // the header promised; when it ends, what there was.
     long long Frames() const;
     // The frames of Samples() that may be read now (all once decoding ends).
     long long DecodedFrames() const;
     // False while the rest of a ready clip is still being decoded.
     bool IsFullyDecoded() const;
-    // The samples; only valid while IsReadyToPlay(), and only the first
-    // DecodedFrames() frames of them.
-    const float* Samples() const;
+    // The Channels() samples of one frame; only while IsReadyToPlay(), and
+    // only for a frame below DecodedFrames().
+    const float* FrameSamples(long long frame) const;
+    // The decoded samples so far, interleaved, as one copy (tools and tests).
+    std::vector<float> CopySamples() const;
     // Why the clip failed, or why its decode stopped early; empty otherwise.
     std::string Error() const;
     // Blocks until the clip is no longer loading, at most `timeoutSeconds`;
     // true when it settled. For tools and tests, never for the frame loop.
     bool WaitUntilSettled(double timeoutSeconds) const;
     // Blocks until `frames` frames are decoded or decoding has ended, and
-    // returns DecodedFrames(). For the headless mixer, which must not run
-    // ahead of the decode, and for tests.
+    // returns DecodedFrames(). For tools and tests, never for the frame loop.
     long long WaitForFrames(long long frames) const;
 
     // Completes a Loading clip (any thread). Later calls are ignored.
     void Finish(AudioData data);
     void Fail(std::string error);
 
+    // Frames a sample block holds.
+    static constexpr long long kBlockFrames = 16384;
+
   private:
+    friend struct ClipDecode;
+    // Lays out the block table for at most `capacity` frames; `exact` when
+    // that is the clip's known length, so the last block is cut to fit.
+    void LayOut(int channels, int rate, long long capacity, bool exact);
+    // Where frame `at` is written, and how many frames fit from there on in
+    // its block (0 past the table). Allocates the block on first use.
+    float* WritableFrames(long long at, long long& room);
     void Decoded(long long frames);
     void EndDecode(long long frames, std::string error);
+    void Publish(long long frames);
 
     std::string name_;
     std::atomic<AudioLoadState> state_{AudioLoadState::Loading};
     float expectedLength_ = 0;  // set before the clip is shared
-    // Written once, before state_ turns Loaded; samples_ keeps its size from
-    // then on, so the decode worker fills frames at DecodedFrames() and past
-    // while the mixer reads those before it.
+    // Written before state_ turns Loaded. The table keeps its size from then
+    // on; only the worker adds blocks, past DecodedFrames().
     int channels_ = 0;
     int sampleRate_ = 0;
-    std::vector<float> samples_;
+    long long capacity_ = 0;
+    bool exact_ = false;
+    std::vector<std::unique_ptr<float[]>> blocks_;
     std::atomic<long long> frames_{0};
     std::atomic<long long> decoded_{0};
     std::atomic<bool> decoding_{false};

@@ -1,12 +1,15 @@
 #include "platform/audio/AudioFile.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -23,6 +26,90 @@ constexpr sf_count_t kReadChunkSamples = 32768;
 // header's length is believed up to here and no further.
 constexpr size_t kCompressedSamplesPerByte = 32;
 
+// ------------------------------------------------------------------ bytes
+
+// Where a sound's bytes come from: memory, or a file read a part at a time so
+// that a long one is never held whole.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual uint64_t Size() const = 0;
+    // Up to `n` bytes at `at` into `to`: how many came (fewer only at the end
+    // or on a read error).
+    virtual size_t Read(uint64_t at, char* to, size_t n) const = 0;
+    // Exactly `n` bytes at `at`, or false.
+    bool ReadString(uint64_t at, size_t n, std::string& out) const {
+        out.resize(n);
+        return Read(at, out.data(), n) == n;
+    }
+};
+
+class MemorySource : public ByteSource {
+  public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    uint64_t Size() const override { return bytes_.size(); }
+    size_t Read(uint64_t at, char* to, size_t n) const override {
+        if (at >= bytes_.size()) return 0;
+        n = std::min<size_t>(n, bytes_.size() - static_cast<size_t>(at));
+        std::memcpy(to, bytes_.data() + at, n);
+        return n;
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+class FileSource : public ByteSource {
+  public:
+    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    uint64_t Size() const override { return size_; }
+    size_t Read(uint64_t at, char* to, size_t n) const override {
+        size_t done = 0;
+        while (done < n && at + done < size_) {
+            const ssize_t got = ::pread(fd_, to + done, n - done, static_cast<off_t>(at + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // a file cut short meanwhile, or a read error
+            done += static_cast<size_t>(got);
+        }
+        return done;
+    }
+
+  private:
+    int fd_;
+    uint64_t size_;
+};
+
+// Opens a regular file for reading; anything else (a folder, a FIFO, a
+// device, a link that loops) is refused with what it is, before a read could
+// block or run for ever.
+std::unique_ptr<FileSource> OpenFileSource(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open the file (" + path + "): " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = "cannot read the file (" + path + "): " + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                           : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                           : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                        : "not a regular file";
+        error = std::string("the path is ") + kind + ", not a sound file (" + path + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FileSource>(fd, static_cast<uint64_t>(st.st_size));
+}
+
 // ------------------------------------------------------------------ WAV guard
 
 // libsndfile 1.2's WAV parsers trust the chunk sizes they read: a LIST chunk
@@ -32,10 +119,15 @@ constexpr size_t kCompressedSamplesPerByte = 32;
 // there. Metadata chunks (LIST, cue, smpl, bext ...) are left out: nothing
 // here reads them and they are where the parser is weakest.
 struct SoundBytes {
-    std::string head;       // our WAV header; empty when the bytes go as they are
-    std::string_view body;  // the sound's own bytes after it
-    size_t Size() const { return head.size() + body.size(); }
+    const ByteSource* source = nullptr;
+    std::string head;     // our WAV header; empty when the bytes go as they are
+    uint64_t bodyAt = 0;  // the sound's own bytes after it, in the source
+    uint64_t bodyLength = 0;
+    uint64_t Size() const { return head.size() + bodyLength; }
 };
+
+// A real 'fmt ' chunk is 16 to 40 bytes; one far larger is not a WAV's.
+constexpr uint64_t kMaxFmtBytes = 4096;
 
 uint32_t ReadU32(std::string_view b, size_t at, bool bigEndian) {
     uint32_t v = 0;
@@ -76,13 +168,14 @@ std::string ChunkName(std::string_view id) {
 
 // ID3v2 tags in front of a sound, which libsndfile steps over before it looks
 // at what follows: a tag's ten bytes of header and the size they give.
-size_t SkipId3Tags(std::string_view bytes) {
-    size_t at = 0;
-    while (bytes.size() - at >= 10 && bytes.compare(at, 3, "ID3") == 0) {
-        size_t length = 0;
+uint64_t SkipId3Tags(const ByteSource& src) {
+    uint64_t at = 0;
+    std::string tag;
+    while (src.Size() - at >= 10 && src.ReadString(at, 10, tag) && tag.compare(0, 3, "ID3") == 0) {
+        uint64_t length = 0;
         for (size_t i = 6; i < 10; ++i)
-            length = (length << 7) | (static_cast<unsigned char>(bytes[at + i]) & 0x7F);
-        if (length + 10 >= bytes.size() - at) break;
+            length = (length << 7) | (static_cast<unsigned char>(tag[i]) & 0x7F);
+        if (length + 10 >= src.Size() - at) break;
         at += length + 10;
     }
     return at;
@@ -93,28 +186,36 @@ size_t SkipId3Tags(std::string_view bytes) {
 // fit in the bytes. The data chunk alone may run past the end: a download
 // cut short, or a writer that streamed and never went back to fill in the
 // size; what is there is decoded.
-bool PrepareSoundBytes(std::string_view bytes, SoundBytes& out, std::string& error) {
-    out = SoundBytes{{}, bytes};
-    const size_t start = SkipId3Tags(bytes);
-    const std::string_view file = bytes.substr(start);
-    if (file.size() < 12 || file.compare(8, 4, "WAVE") != 0) return true;
-    const std::string_view magic = file.substr(0, 4);
+bool PrepareSoundBytes(const ByteSource& src, SoundBytes& out, std::string& error) {
+    out = SoundBytes{&src, {}, 0, src.Size()};
+    const uint64_t start = SkipId3Tags(src);
+    const uint64_t fileSize = src.Size() - start;
+    std::string riff;
+    if (fileSize < 12 || !src.ReadString(start, 12, riff) || riff.compare(8, 4, "WAVE") != 0)
+        return true;
+    const std::string_view magic = std::string_view(riff).substr(0, 4);
     const bool bigEndian = magic == "RIFX";
     const bool rf64 = magic == "RF64";
     if (magic != "RIFF" && !bigEndian && !rf64) return true;
 
-    std::optional<std::string_view> fmt;
-    std::optional<std::string_view> data;
+    std::optional<std::string> fmt;
+    std::optional<uint64_t> dataAt, dataLength;
     uint64_t ds64DataSize = std::numeric_limits<uint64_t>::max();
-    for (size_t at = 12; file.size() - at >= 8;) {
-        const std::string_view id = file.substr(at, 4);
-        const uint64_t size = ReadU32(file, at + 4, bigEndian);
-        const size_t body = at + 8;
-        const size_t left = file.size() - body;
+    std::string header;
+    for (uint64_t at = 12; fileSize - at >= 8;) {
+        if (!src.ReadString(start + at, 8, header)) {
+            error = "cannot read the WAV chunk at byte " + std::to_string(start + at);
+            return false;
+        }
+        const std::string_view id = std::string_view(header).substr(0, 4);
+        const uint64_t size = ReadU32(header, 4, bigEndian);
+        const uint64_t body = at + 8;
+        const uint64_t left = fileSize - body;
         if (id == "data") {
             // In RF64 the real size of a big data chunk is in the ds64 chunk.
-            uint64_t length = rf64 && size == 0xFFFFFFFF ? ds64DataSize : size;
-            data = file.substr(body, static_cast<size_t>(std::min<uint64_t>(length, left)));
+            const uint64_t length = rf64 && size == 0xFFFFFFFF ? ds64DataSize : size;
+            dataAt = start + body;
+            dataLength = std::min<uint64_t>(length, left);
             break;
         }
         if (size > left) {
@@ -123,12 +224,25 @@ bool PrepareSoundBytes(std::string_view bytes, SoundBytes& out, std::string& err
                     " follow";
             return false;
         }
-        if (id == "fmt " && !fmt) fmt = file.substr(body, static_cast<size_t>(size));
-        if (id == "ds64" && rf64 && size >= 16) ds64DataSize = ReadU64(file, body + 8);
-        at = body + static_cast<size_t>(size) + static_cast<size_t>(size & 1);
-        if (at > file.size()) break;  // the pad byte of the last chunk is missing
+        if (id == "fmt " && !fmt) {
+            if (size > kMaxFmtBytes) {
+                error = "the WAV's 'fmt ' chunk is " + std::to_string(size) +
+                        " bytes, far more than a format takes";
+                return false;
+            }
+            fmt.emplace();
+            if (!src.ReadString(start + body, static_cast<size_t>(size), *fmt)) {
+                error = "cannot read the WAV's 'fmt ' chunk";
+                return false;
+            }
+        }
+        std::string ds64;
+        if (id == "ds64" && rf64 && size >= 16 && src.ReadString(start + body, 16, ds64))
+            ds64DataSize = ReadU64(ds64, 8);
+        at = body + size + (size & 1);
+        if (at > fileSize) break;  // the pad byte of the last chunk is missing
     }
-    if (!data) {
+    if (!dataAt) {
         error = "the WAV has no data chunk";
         return false;
     }
@@ -140,10 +254,10 @@ bool PrepareSoundBytes(std::string_view bytes, SoundBytes& out, std::string& err
     // libsndfile does not step over a pad byte after 'fmt ', so an odd one
     // is made even with a zero that its parser skips as unused.
     const size_t fmtSize = fmt->size() + (fmt->size() & 1);
-    const uint64_t riffSize = 4 + 8 + fmtSize + 8 + uint64_t{data->size()};
+    const uint64_t riffSize = 4 + 8 + fmtSize + 8 + *dataLength;
     if (riffSize > 0xFFFFFFFF) {
-        error = "the WAV's samples are too large to decode (" + std::to_string(data->size()) +
-                " bytes)";
+        error =
+            "the WAV's samples are too large to decode (" + std::to_string(*dataLength) + " bytes)";
         return false;
     }
     std::string& head = out.head;
@@ -154,8 +268,9 @@ bool PrepareSoundBytes(std::string_view bytes, SoundBytes& out, std::string& err
     head += *fmt;
     if (fmtSize != fmt->size()) head += '\0';
     head += "data";
-    PutU32(head, static_cast<uint32_t>(data->size()), bigEndian);
-    out.body = *data;
+    PutU32(head, static_cast<uint32_t>(*dataLength), bigEndian);
+    out.bodyAt = *dataAt;
+    out.bodyLength = *dataLength;
     return true;
 }
 
@@ -182,17 +297,23 @@ sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
     const sf_count_t n = std::clamp<sf_count_t>(count, 0, m->Size() - m->pos);
     auto* to = static_cast<char*>(ptr);
     const auto headSize = static_cast<sf_count_t>(m->sound->head.size());
-    for (sf_count_t done = 0; done < n;) {
+    sf_count_t done = 0;
+    while (done < n) {
         const sf_count_t at = m->pos + done;
-        const bool inHead = at < headSize;
-        const char* from =
-            inHead ? m->sound->head.data() + at : m->sound->body.data() + (at - headSize);
-        const sf_count_t part = std::min(n - done, inHead ? headSize - at : m->Size() - at);
-        std::memcpy(to + done, from, static_cast<size_t>(part));
-        done += part;
+        if (at < headSize) {
+            const sf_count_t part = std::min(n - done, headSize - at);
+            std::memcpy(to + done, m->sound->head.data() + at, static_cast<size_t>(part));
+            done += part;
+            continue;
+        }
+        const size_t want = static_cast<size_t>(n - done);
+        const size_t got = m->sound->source->Read(
+            m->sound->bodyAt + static_cast<uint64_t>(at - headSize), to + done, want);
+        done += static_cast<sf_count_t>(got);
+        if (got < want) break;
     }
-    m->pos += n;
-    return n;
+    m->pos += done;
+    return done;
 }
 sf_count_t MemWrite(const void*, sf_count_t, void*) {
     return 0;
@@ -241,41 +362,6 @@ size_t SamplesBytesCanHold(int format, size_t byteCount) {
     }
 }
 
-// Reads to the end rather than trusting info.frames: for MP3 it is an
-// estimate, for an Ogg stream libsndfile cannot measure it is SF_COUNT_MAX,
-// and any header can claim more than the bytes hold. The header only sizes
-// the first allocation, and only as far as `byteCount` bytes can back it.
-bool ReadAll(SNDFILE* file, const SF_INFO& info, size_t byteCount, AudioData& out,
-             std::string& error) {
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        error = "the sound has no channels or no sample rate";
-        return false;
-    }
-    out.channels = info.channels;
-    out.sampleRate = info.samplerate;
-    out.samples.clear();
-    const auto channels = static_cast<sf_count_t>(info.channels);
-    if (info.frames > 0 && info.frames < SF_COUNT_MAX / channels) {
-        const auto claimed = static_cast<uint64_t>(info.frames * channels);
-        out.samples.reserve(static_cast<size_t>(
-            std::min<uint64_t>(claimed, SamplesBytesCanHold(info.format, byteCount))));
-    }
-    const sf_count_t chunkFrames = std::max<sf_count_t>(1, kReadChunkSamples / channels);
-    std::vector<float> chunk(static_cast<size_t>(chunkFrames * channels));
-    for (;;) {
-        const sf_count_t got = sf_readf_float(file, chunk.data(), chunkFrames);
-        if (got <= 0) break;
-        out.samples.insert(out.samples.end(), chunk.begin(),
-                           chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
-    }
-    if (sf_error(file) != SF_ERR_NO_ERROR) {
-        error = sf_strerror(file);
-        return false;
-    }
-    return true;
-}
-
-// The decode of a sound already in memory; `where` names it in errors.
 int SndfileFormat(AudioFileFormat format) {
     switch (format) {
         case AudioFileFormat::Wav16:
@@ -288,106 +374,120 @@ int SndfileFormat(AudioFileFormat format) {
     return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file (" + path + ")";
-        return false;
+// What a sound may be to become a clip: narration is speech, mono or stereo,
+// well under a minute. A sound past these is refused before it is decoded,
+// or as soon as its decoding passes them when its header cannot say.
+std::string OutOfBounds(const SF_INFO& info, long long knownFrames, long long estimatedFrames) {
+    if (info.channels <= 0 || info.samplerate <= 0)
+        return "the sound has no channels or no sample rate";
+    if (info.channels > kMaxClipChannels)
+        return "the sound has " + std::to_string(info.channels) +
+               " channels; a clip may have at most " + std::to_string(kMaxClipChannels);
+    if (info.samplerate < kMinClipSampleRate || info.samplerate > kMaxClipSampleRate)
+        return "the sound's sample rate is " + std::to_string(info.samplerate) +
+               " Hz; a clip's is " + std::to_string(kMinClipSampleRate) + " to " +
+               std::to_string(kMaxClipSampleRate) + " Hz";
+    const long long most = MaxClipFrames(info.samplerate);
+    // An estimate (an MP3's, from its bit rate) is only held against a
+    // clearly longer sound; decoding finds out the rest.
+    const long long frames = knownFrames > 0 ? knownFrames : estimatedFrames / 2;
+    if (frames > most) {
+        char seconds[32];
+        std::snprintf(
+            seconds, sizeof seconds, "%.1f",
+            static_cast<double>(knownFrames > 0 ? knownFrames : estimatedFrames) / info.samplerate);
+        return std::string("the sound lasts ") + (knownFrames > 0 ? "" : "about ") + seconds +
+               " s; a clip may last at most " + std::to_string(static_cast<int>(kMaxClipSeconds)) +
+               " s";
     }
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
-        error = "not enough memory to read the file (" + path + ")";
-        return false;
-    }
-    if (in.bad()) {
-        error = "cannot read the file (" + path + ")";
-        return false;
-    }
-    return true;
+    return "";
+}
+
+std::string TooLong() {
+    return "the sound lasts longer than the " + std::to_string(static_cast<int>(kMaxClipSeconds)) +
+           " s a clip may last";
 }
 
 }  // namespace
 
-// A file is read whole and decoded from memory, so it passes the same WAV
-// check as a download; clips are small beside their decoded samples.
-bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, error)) return false;
-    const auto decoder = AudioStreamDecoder::OpenView(bytes, path, error);
-    return decoder && decoder->ReadRest(out, error);
-}
-
-bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error) {
-    const auto decoder = AudioStreamDecoder::OpenView(bytes, "", error);
-    return decoder && decoder->ReadRest(out, error);
-}
-
-bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error) {
-    if (bytes.empty()) {
-        error = "no data to decode";
-        return false;
-    }
-    SoundBytes sound;
-    if (!PrepareSoundBytes(bytes, sound, error)) return false;
-    MemoryFile mem{&sound};
-    SF_INFO info;
-    SndfilePtr file = OpenSound(mem, info, error);
-    if (!file) return false;
-    seconds = 0;  // SF_COUNT_MAX is libsndfile's "unknown", not a length
-    if (info.samplerate > 0 && info.channels > 0 && info.frames > 0 &&
-        info.frames != SF_COUNT_MAX) {
-        const size_t holds =
-            SamplesBytesCanHold(info.format, sound.Size()) / static_cast<size_t>(info.channels);
-        seconds =
-            static_cast<double>(std::min<uint64_t>(static_cast<uint64_t>(info.frames), holds)) /
-            info.samplerate;
-    }
-    if (int rc = sf_close(file.release()); rc != 0) {
-        error = sf_error_number(rc);
-        return false;
-    }
-    return true;
+long long MaxClipFrames(int sampleRate) {
+    return static_cast<long long>(kMaxClipSeconds * sampleRate);
 }
 
 // ------------------------------------------------------------------ streaming
 
 struct AudioStreamDecoder::Impl {
     std::shared_ptr<const std::string> owner;  // the bytes, when the decoder holds them
+    std::unique_ptr<ByteSource> source;
     std::string where;
-    SoundBytes sound;  // views into the bytes
+    SoundBytes sound;
     MemoryFile mem{&sound};
     SF_INFO info{};
     SndfilePtr file;
+    long long read = 0;       // frames handed out so far
+    long long maxFrames = 0;  // the most a clip may hold at this rate
     std::string Where(std::string why) const {
         return where.empty() ? why : why + " (" + where + ")";
+    }
+    // Frames the header gives, as far as the bytes can back them; 0 when it
+    // gives none.
+    long long HeaderFrames() const {
+        if (info.frames <= 0 || info.frames == SF_COUNT_MAX) return 0;
+        const size_t holds = SamplesBytesCanHold(info.format, static_cast<size_t>(sound.Size())) /
+                             static_cast<size_t>(info.channels);
+        return static_cast<long long>(
+            std::min<uint64_t>(static_cast<uint64_t>(info.frames), holds));
+    }
+    bool HeaderIsExact() const {
+        // An Ogg stream's count comes from its last page, a PCM one's from the
+        // size of its samples; an MP3's is a guess from its bit rate.
+        const int sub = info.format & SF_FORMAT_SUBMASK;
+        return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG || sub == SF_FORMAT_PCM_S8 ||
+               sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_24 ||
+               sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE ||
+               sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW;
     }
 };
 
 AudioStreamDecoder::AudioStreamDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioStreamDecoder::~AudioStreamDecoder() = default;
 
-std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenView(std::string_view bytes,
-                                                                 const std::string& where,
-                                                                 std::string& error) {
+namespace {
+
+std::unique_ptr<AudioStreamDecoder::Impl> OpenImpl(std::unique_ptr<ByteSource> source,
+                                                   const std::string& where, std::string& error) {
     const auto fail = [&](std::string why) {
         error = where.empty() ? std::move(why) : why + " (" + where + ")";
         return nullptr;
     };
-    if (bytes.empty()) return fail("no data to decode");
+    if (!source || source->Size() == 0) return fail("no data to decode");
     try {
-        auto impl = std::make_unique<Impl>();
+        auto impl = std::make_unique<AudioStreamDecoder::Impl>();
         impl->where = where;
+        impl->source = std::move(source);
         std::string why;
-        if (!PrepareSoundBytes(bytes, impl->sound, why)) return fail(why);
+        if (!PrepareSoundBytes(*impl->source, impl->sound, why)) return fail(why);
         impl->file = OpenSound(impl->mem, impl->info, why);
         if (!impl->file) return fail(why);
-        if (impl->info.channels <= 0 || impl->info.samplerate <= 0)
-            return fail("the sound has no channels or no sample rate");
-        return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(impl)));
+        const long long header = impl->info.channels > 0 ? impl->HeaderFrames() : 0;
+        why = OutOfBounds(impl->info, impl->HeaderIsExact() ? header : 0,
+                          impl->HeaderIsExact() ? 0 : header);
+        if (!why.empty()) return fail(why);
+        impl->maxFrames = MaxClipFrames(impl->info.samplerate);
+        return impl;
     } catch (const std::bad_alloc&) {
         return fail("not enough memory to open the sound");
     }
+}
+
+}  // namespace
+
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenView(std::string_view bytes,
+                                                                 const std::string& where,
+                                                                 std::string& error) {
+    auto impl = OpenImpl(std::make_unique<MemorySource>(bytes), where, error);
+    if (!impl) return nullptr;
+    return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(impl)));
 }
 
 std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
@@ -399,9 +499,11 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::Open(
 
 std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::OpenFile(const std::string& path,
                                                                  std::string& error) {
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadFileBytes(path, *bytes, error)) return nullptr;
-    return Open(std::move(bytes), path, error);
+    std::unique_ptr<FileSource> file = OpenFileSource(path, error);
+    if (!file) return nullptr;
+    auto impl = OpenImpl(std::move(file), path, error);
+    if (!impl) return nullptr;
+    return std::unique_ptr<AudioStreamDecoder>(new AudioStreamDecoder(std::move(impl)));
 }
 
 int AudioStreamDecoder::Channels() const {
@@ -413,27 +515,29 @@ int AudioStreamDecoder::SampleRate() const {
 }
 
 long long AudioStreamDecoder::ExactFrames() const {
-    const SF_INFO& info = impl_->info;
-    if (info.frames <= 0 || info.frames == SF_COUNT_MAX) return 0;
-    // An Ogg stream's count comes from its last page, a PCM one's from the
-    // size of its samples; an MP3's is a guess from its bit rate.
-    const int sub = info.format & SF_FORMAT_SUBMASK;
-    const bool exact = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG ||
-                       sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 ||
-                       sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_24 ||
-                       sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
-                       sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW;
-    if (!exact) return 0;
-    const size_t holds =
-        SamplesBytesCanHold(info.format, impl_->sound.Size()) / static_cast<size_t>(info.channels);
-    return static_cast<long long>(std::min<uint64_t>(static_cast<uint64_t>(info.frames), holds));
+    return impl_->HeaderIsExact() ? impl_->HeaderFrames() : 0;
+}
+
+long long AudioStreamDecoder::EstimatedFrames() const {
+    return std::min(impl_->HeaderFrames(), impl_->maxFrames);
 }
 
 long long AudioStreamDecoder::Read(float* out, long long frames, std::string& error) {
     if (!impl_->file) return 0;
     if (frames <= 0) return 0;
-    const sf_count_t got = sf_readf_float(impl_->file.get(), out, frames);
-    if (got > 0) return got;
+    // One frame past the bound is asked for, to tell a sound that ends right
+    // at it from one that goes on.
+    const long long room = impl_->maxFrames - impl_->read;
+    const sf_count_t got = sf_readf_float(impl_->file.get(), out, std::min(frames, room + 1));
+    if (got > room) {
+        error = impl_->Where(TooLong());
+        impl_->file.reset();
+        return -1;
+    }
+    if (got > 0) {
+        impl_->read += got;
+        return got;
+    }
     if (sf_error(impl_->file.get()) != SF_ERR_NO_ERROR) {
         error = impl_->Where(sf_strerror(impl_->file.get()));
         impl_->file.reset();
@@ -442,16 +546,33 @@ long long AudioStreamDecoder::Read(float* out, long long frames, std::string& er
     return 0;
 }
 
+// Reads to the end rather than trusting the header's length: for MP3 it is an
+// estimate, for an Ogg stream libsndfile cannot measure it is unknown, and any
+// header can claim more than the bytes hold. The header only sizes the first
+// allocation, as far as the bytes and the bounds allow.
 bool AudioStreamDecoder::ReadRest(AudioData& out, std::string& error) {
     if (!impl_->file) {
         error = impl_->Where("the sound is closed");
         return false;
     }
     try {
-        std::string why;
-        if (!ReadAll(impl_->file.get(), impl_->info, impl_->sound.Size(), out, why)) {
-            error = impl_->Where(why);
-            return false;
+        const int channels = impl_->info.channels;
+        out.channels = channels;
+        out.sampleRate = impl_->info.samplerate;
+        out.samples.clear();
+        const long long expected = std::min(impl_->HeaderFrames(), impl_->maxFrames);
+        out.samples.reserve(static_cast<size_t>(std::max(0ll, expected - impl_->read) * channels));
+        const long long chunkFrames = std::max<long long>(1, kReadChunkSamples / channels);
+        std::vector<float> chunk(static_cast<size_t>(chunkFrames * channels));
+        for (;;) {
+            const long long got = Read(chunk.data(), chunkFrames, error);
+            if (got < 0) {
+                out.samples = {};
+                return false;
+            }
+            if (got == 0) break;
+            out.samples.insert(out.samples.end(), chunk.begin(),
+                               chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
         }
         if (int rc = sf_close(impl_->file.release()); rc != 0) {
             error = impl_->Where(sf_error_number(rc));
@@ -467,6 +588,26 @@ bool AudioStreamDecoder::ReadRest(AudioData& out, std::string& error) {
         error = impl_->Where("the decoded sound is too long to hold");
         return false;
     }
+}
+
+// ------------------------------------------------------------------ whole sounds
+
+bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {
+    const auto decoder = AudioStreamDecoder::OpenFile(path, error);
+    return decoder && decoder->ReadRest(out, error);
+}
+
+bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error) {
+    const auto decoder = AudioStreamDecoder::OpenView(bytes, "", error);
+    return decoder && decoder->ReadRest(out, error);
+}
+
+bool ProbeAudioBytes(std::string_view bytes, double& seconds, std::string& error) {
+    const auto decoder = AudioStreamDecoder::OpenView(bytes, "", error);
+    if (!decoder) return false;
+    // An unknown length is 0, not libsndfile's SF_COUNT_MAX.
+    seconds = static_cast<double>(decoder->EstimatedFrames()) / decoder->SampleRate();
+    return true;
 }
 
 struct AudioFileWriter::Impl {

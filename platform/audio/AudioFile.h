@@ -10,8 +10,19 @@
 
 namespace pt {
 
+// What a decoded sound may be: narration clips are speech of well under a
+// minute, mono or stereo, so at most 120 s x 48 kHz x 2 channels (46 MB of
+// float samples) ever comes out of a few hundred kilobytes of download or
+// file, whatever those bytes claim to be. Anything past these fails to decode.
+constexpr int kMaxClipChannels = 2;
+constexpr int kMinClipSampleRate = 8000;
+constexpr int kMaxClipSampleRate = 48000;
+constexpr double kMaxClipSeconds = 120;
+long long MaxClipFrames(int sampleRate);
+
 // Decodes WAV, OGG Vorbis, MP3 (and whatever else libsndfile reads). False,
-// with `error` set, when the data is not a sound it can read.
+// with `error` set, when the data is not a sound it can read, or one past the
+// bounds above.
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error);
 bool DecodeAudioBytes(std::string_view bytes, AudioData& out, std::string& error);
 // Reads only the header of a sound in memory: its length in seconds (for
@@ -32,7 +43,8 @@ class AudioStreamDecoder {
     static std::unique_ptr<AudioStreamDecoder> OpenView(std::string_view bytes,
                                                         const std::string& where,
                                                         std::string& error);
-    // The whole file read into memory first, so it passes the same checks.
+    // A file, read a part at a time as decoding needs it; only a regular
+    // file is opened (a folder or FIFO fails with what it is).
     static std::unique_ptr<AudioStreamDecoder> OpenFile(const std::string& path,
                                                         std::string& error);
     ~AudioStreamDecoder();
@@ -44,14 +56,19 @@ class AudioStreamDecoder {
     // The frames the header promises when its count is exact for the format
     // (not an MP3 estimate), as far as the bytes can back them; 0 otherwise.
     long long ExactFrames() const;
+    // The frames the header gives, exact or estimated, within the bounds; 0
+    // when it gives none.
+    long long EstimatedFrames() const;
     // Up to `frames` frames into `out`: how many came, 0 at the end, or -1
-    // with `error` set when the stream cannot be decoded further.
+    // with `error` set when the stream cannot be decoded further or runs
+    // past the bounds.
     long long Read(float* out, long long frames, std::string& error);
     // Everything from here to the end, as DecodeAudioBytes does.
     bool ReadRest(AudioData& out, std::string& error);
 
+    struct Impl;  // opaque
+
   private:
-    struct Impl;
     explicit AudioStreamDecoder(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

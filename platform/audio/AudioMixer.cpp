@@ -94,12 +94,11 @@ void AudioMixer::MixVoice(AudioVoice& v, float* out, long long frames) {
     const AudioClip& clip = *v.clip_;
     const long long step = clip.SampleRate();
     const int channels = clip.Channels();
-    const float* src = clip.Samples();
     // The decoded count before the length: a decode that ends early shortens
     // the clip first, so the length read after it is never the stale one.
-    long long decoded = clip.DecodedFrames();
-    long long clipFrames = clip.Frames();
-    long long end = clipFrames * kRate;
+    const long long decoded = clip.DecodedFrames();
+    const long long clipFrames = clip.Frames();
+    const long long end = clipFrames * kRate;
     for (long long i = 0; i < frames;) {
         if (v.cursor_ >= end) {
             v.playing_ = false;
@@ -109,20 +108,21 @@ void AudioMixer::MixVoice(AudioVoice& v, float* out, long long frames) {
         const long long frame = v.cursor_ / kRate;
         const long long next = std::min(frame + 1, clipFrames - 1);
         if (next >= decoded) {
-            // Playback caught up with a clip still being decoded. The device
-            // cannot wait: it plays silence and holds the position. Headless,
-            // the mixer runs on game time, so it waits and stays exact.
+            // Playback caught up with a clip still being decoded; nobody
+            // waits for the decoder. The device holds the position and plays
+            // silence until the samples are there. On game time the position
+            // keeps to the clock, silent over what is missing, so positions
+            // stay exact and the sound is back as soon as the decode is.
             if (devicePulls_) return;
-            decoded = clip.WaitForFrames(next + 1);
-            clipFrames = clip.Frames();
-            end = clipFrames * kRate;
+            v.cursor_ += step;
+            ++i;
             continue;
         }
         if (out) {
             // Linear interpolation between the two clip frames around the cursor.
             const float t = static_cast<float>(v.cursor_ % kRate) / static_cast<float>(kRate);
-            const float* a = src + frame * channels;
-            const float* b = src + next * channels;
+            const float* a = clip.FrameSamples(frame);
+            const float* b = clip.FrameSamples(next);
             float left = a[0] + (b[0] - a[0]) * t;
             float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
             out[i * 2] += left;

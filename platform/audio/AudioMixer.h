@@ -62,9 +62,9 @@ class AudioMixer {
 
     // Mixes `frames` stereo frames into `out` (overwritten), advancing every
     // playing voice; `out` may be null to advance without producing sound.
-    // A voice that reaches its clip's end stops and rewinds to 0. A voice
-    // that reaches the part of its clip not decoded yet holds its position:
-    // silent while the device pulls, and headless it waits for the decoder.
+    // A voice that reaches its clip's end stops and rewinds to 0. Over the
+    // part of its clip not decoded yet a voice is silent: the device holds
+    // its position there, on game time it keeps to the clock. It never waits.
     void Render(float* out, long long frames);
     long long RenderedFrames() const;
 

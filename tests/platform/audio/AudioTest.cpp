@@ -158,14 +158,21 @@ TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
         EXPECT_EQ(clip->Frames(), whole.Frames());
         EXPECT_LE(clip->DecodedFrames(), clip->Frames());
 
-        // Both rendered through the headless mixer, side by side in time.
+        // Both rendered through the headless mixer, side by side in time. The
+        // mixer never waits for the decoder; in real time the worker is far
+        // ahead, so here each frame's worth waits for its samples first.
         AudioSource progressive, reference;
         progressive.SetClip(clip);
         reference.SetClip(AudioClip::FromData("whole", whole));
         progressive.Play();
         const long long outFrames = static_cast<long long>(c.seconds * AudioMixer::kOutputRate);
         std::vector<float> a(static_cast<size_t>(outFrames) * 2), b(a.size());
-        AudioMixer::Main().Render(a.data(), outFrames);
+        constexpr long long kSlice = AudioMixer::kOutputRate / 60;
+        for (long long at = 0; at < outFrames; at += kSlice) {
+            const long long n = std::min(kSlice, outFrames - at);
+            clip->WaitForFrames((at + n) * c.rate / AudioMixer::kOutputRate + 2);
+            AudioMixer::Main().Render(a.data() + at * 2, n);
+        }
         progressive.Stop();
         reference.Play();
         AudioMixer::Main().Render(b.data(), outFrames);
@@ -176,8 +183,7 @@ TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
         EXPECT_TRUE(clip->IsFullyDecoded());
         EXPECT_TRUE(clip->Error().empty()) << clip->Error();
         ASSERT_EQ(clip->Frames(), whole.Frames());
-        EXPECT_TRUE(std::equal(whole.samples.begin(), whole.samples.end(), clip->Samples()))
-            << "the decoded samples differ";
+        EXPECT_EQ(clip->CopySamples(), whole.samples) << "the decoded samples differ";
     }
 }
 
