@@ -27,6 +27,7 @@ constexpr const char* kLocalFile = "Local Sound File:";
 constexpr const char* kDownloadReady = "isWatingForDowenload And ready and not play";
 constexpr const char* kTrackFinished = "Curretn Track Finished";
 constexpr const char* kStaleDownload = "Dropped a download of an earlier track: ";
+constexpr const char* kDownloadFailed = "[audio] the download brought no sound to play: ";
 
 // The shortest text that reads back as the same float ("2.4", "0", "1.0166667").
 std::string FloatText(float v) {
@@ -60,7 +61,12 @@ void AudioPlayer::Update() {
     pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
     if (isWatingForDowenload) {
         pt::AudioClipPtr clip = source.Clip();
-        if (clip && clip->IsReadyToPlay() && !source.IsPlaying()) {
+        if (clip && clip->LoadState() == pt::AudioLoadState::Failed) {
+            // Nothing will come: say which download and why, and stop waiting.
+            pt::Log::Write(kDownloadFailed + clip->Name() + ": " + clip->Error());
+            HideLoadingSign();
+            isWatingForDowenload = false;
+        } else if (clip && clip->IsReadyToPlay() && !source.IsPlaying()) {
             pt::Log::Write(kDownloadReady);
             PLay();
             HideLoadingSign();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <new>
@@ -91,8 +92,10 @@ struct ClipDecode {
         if (loading) {
             c.Fail(why);
         } else {
-            Log::Write("[audio] '" + name + "' ends after " +
-                       std::to_string(static_cast<double>(done) / c.SampleRate()) + " s: " + why);
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f",
+                          static_cast<double>(done) / c.SampleRate());
+            Log::Write("[audio] '" + name + "' ends after " + seconds + " s: " + why);
             c.EndDecode(done, why);
         }
         return false;

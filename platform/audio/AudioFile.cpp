@@ -389,8 +389,8 @@ std::string OutOfBounds(const SF_INFO& info, long long knownFrames, long long es
                std::to_string(kMaxClipSampleRate) + " Hz";
     const long long most = MaxClipFrames(info.samplerate);
     // An estimate (an MP3's, from its bit rate) is only held against a
-    // clearly longer sound; decoding finds out the rest.
-    const long long frames = knownFrames > 0 ? knownFrames : estimatedFrames / 2;
+    // sound half as long again; decoding finds out the rest.
+    const long long frames = knownFrames > 0 ? knownFrames : estimatedFrames / 3 * 2;
     if (frames > most) {
         char seconds[32];
         std::snprintf(
@@ -426,6 +426,7 @@ struct AudioStreamDecoder::Impl {
     SndfilePtr file;
     long long read = 0;       // frames handed out so far
     long long maxFrames = 0;  // the most a clip may hold at this rate
+    bool pastBound = false;   // the sound went on past maxFrames
     std::string Where(std::string why) const {
         return where.empty() ? why : why + " (" + where + ")";
     }
@@ -523,16 +524,23 @@ long long AudioStreamDecoder::EstimatedFrames() const {
 }
 
 long long AudioStreamDecoder::Read(float* out, long long frames, std::string& error) {
+    if (impl_->pastBound) {
+        error = impl_->Where(TooLong());
+        impl_->file.reset();
+        impl_->pastBound = false;
+        return -1;
+    }
     if (!impl_->file) return 0;
     if (frames <= 0) return 0;
     // One frame past the bound is asked for, to tell a sound that ends right
-    // at it from one that goes on.
+    // at it from one that goes on; what is within it still comes out, and
+    // the next call fails.
     const long long room = impl_->maxFrames - impl_->read;
-    const sf_count_t got = sf_readf_float(impl_->file.get(), out, std::min(frames, room + 1));
+    sf_count_t got = sf_readf_float(impl_->file.get(), out, std::min(frames, room + 1));
     if (got > room) {
-        error = impl_->Where(TooLong());
-        impl_->file.reset();
-        return -1;
+        impl_->pastBound = true;
+        if (room == 0) return Read(out, frames, error);
+        got = room;
     }
     if (got > 0) {
         impl_->read += got;

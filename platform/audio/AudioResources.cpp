@@ -1,6 +1,8 @@
 #include "platform/audio/AudioResources.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <system_error>
 
 #include "platform/io/Resources.h"
@@ -11,6 +13,8 @@ namespace pt {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::initializer_list<const char*> kClipExtensions = {".ogg", ".wav", ".mp3"};
 
 // Any file named like the resource, whatever its extension (or none).
 bool OtherFileAt(const std::string& resourcePath) {
@@ -27,14 +31,30 @@ bool OtherFileAt(const std::string& resourcePath) {
     return false;
 }
 
+// Something at one of the clip's own names that is no file to read (a
+// folder, a FIFO, a link that loops or leads nowhere): its path, or nothing.
+std::optional<std::string> UnreadableClipAt(const std::string& resourcePath) {
+    if (resourcePath.find("..") != std::string::npos) return std::nullopt;
+    for (const char* ext : kClipExtensions) {
+        const std::string p = Resources::Resolve(resourcePath + ext);
+        std::error_code ec;
+        if (fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec) return p;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 AudioClipPtr LoadAudioClip(const std::string& resourcePath) {
-    auto file = Resources::FindWithExtension(resourcePath, {".ogg", ".wav", ".mp3"});
+    auto file = Resources::FindWithExtension(resourcePath, kClipExtensions);
     if (!file) {
-        if (OtherFileAt(resourcePath))
-            throw AudioLoadError("the resource '" + resourcePath + "' is not an audio clip");
-        return nullptr;
+        // Opening it says what it is and names it.
+        file = UnreadableClipAt(resourcePath);
+        if (!file) {
+            if (OtherFileAt(resourcePath))
+                throw AudioLoadError("the resource '" + resourcePath + "' is not an audio clip");
+            return nullptr;
+        }
     }
     std::string error;
     AudioClipPtr clip = AudioClip::FromFile(*file, resourcePath, error);

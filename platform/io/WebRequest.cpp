@@ -23,6 +23,7 @@ CURLcode GlobalInit() {
 struct Transfer {
     std::string body;
     long long maxBytes = 0;
+    bool overCap = false;  // the body ran past maxBytes
     const std::atomic<bool>* abort = nullptr;
 };
 
@@ -30,7 +31,10 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
     // Returning less than given makes curl end the transfer with a write error.
-    if (static_cast<long long>(t->body.size() + n) > t->maxBytes) return 0;
+    if (static_cast<long long>(t->body.size() + n) > t->maxBytes) {
+        t->overCap = true;
+        return 0;
+    }
     t->body.append(data, n);
     return n;
 }
@@ -148,6 +152,10 @@ void WebRequest::Run() {
         if (code != CURLE_OK) {
             error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
             if (code == CURLE_ABORTED_BY_CALLBACK) error = "the download was aborted";
+            // Our own cap, announced by the server's size or met while writing.
+            if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && transfer.overCap))
+                error = "the download is larger than the " + std::to_string(options_.maxBytes) +
+                        " bytes a clip may have";
             Log::Write("[web] " + url_ + ": " + error);
         }
         if (CURLcode info = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

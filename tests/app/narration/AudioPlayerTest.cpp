@@ -418,7 +418,7 @@ TEST_F(WebPlayerTest, WithAddHttpToWebPathOffTheEntryIsUsedUnchanged) {
     EXPECT_EQ(State()["www"]["url"], entry);
 }
 
-TEST_F(WebPlayerTest, AFailedDownloadIsLoggedAndWaitsWithTheLoadingSign) {
+TEST_F(WebPlayerTest, AFailedDownloadIsLoggedAndHidesTheLoadingSign) {
     Start([](AudioPlayer& p) { p.TestSound = false; });
     Play({Entry("/gone.mp3")}, {"Gone"}, true);
     ASSERT_TRUE(FramesUntil([&] { return SignShown(); }));
@@ -429,14 +429,49 @@ TEST_F(WebPlayerTest, AFailedDownloadIsLoggedAndWaitsWithTheLoadingSign) {
                for (auto& l : pt::Log::Lines()) all += "\n  " + l;
                return all;
            }();
-    EXPECT_TRUE(State()["isWatingForDowenload"].get<bool>());
     EXPECT_EQ(player->SoundNameLable->text, "Gone");
-    Frames(30);
+    Frames(1);
     EXPECT_FALSE(source->IsPlaying());
-    EXPECT_TRUE(SignShown()) << "still waiting for a clip that will never be ready";
-    player->ClearPlayList();
-    EXPECT_FALSE(SignShown());
+    EXPECT_FALSE(SignShown()) << "waiting for a clip that will never be ready";
     EXPECT_FALSE(State()["isWatingForDowenload"].get<bool>());
+    EXPECT_TRUE(pt::Log::Contains("[audio] the download brought no sound to play: http://" +
+                                  Entry("/gone.mp3") + ": The requested URL returned error: 404"));
+}
+
+// A download that arrives but is no sound, or nothing, or one past the
+// bounds of a clip: the Parts' line says it had no error, the next line
+// says what it was, and the loading sign goes.
+TEST_F(WebPlayerTest, ADownloadThatIsNoSoundSaysWhatItWasAndHidesTheLoadingSign) {
+    pt::AudioData stereo = ptable::testing::Tone(0.5);
+    stereo.channels = 3;
+    stereo.samples.resize(stereo.samples.size() / 3 * 3);
+    const fs::path three = root / "three.wav";
+    std::string error;
+    ASSERT_TRUE(pt::WriteAudioFile(three.string(), pt::AudioFileFormat::Wav16, stereo, error));
+    struct Case {
+        const char* path;
+        std::string body;
+        const char* why;
+    } cases[] = {
+        {"/page.mp3", "<html>moved</html>", ": Format not recognised."},
+        {"/empty.mp3", "", ": no data to decode"},
+        {"/three.wav", ReadFile(three), ": the sound has 3 channels; a clip may have at most 2"},
+    };
+    for (const auto& c : cases) {
+        server.Set(c.path, {200, c.body});
+        pt::Log::Clear();
+        Start([](AudioPlayer& p) { p.TestSound = false; });
+        Play({Entry(c.path)}, {"Web"}, true);
+        ASSERT_TRUE(FramesUntil([&] { return HasLineStartingWith("[audio] the download"); }))
+            << c.path;
+        EXPECT_TRUE(pt::Log::Contains("Web Sound Has no Error: ")) << c.path;
+        EXPECT_TRUE(pt::Log::Contains("[audio] the download brought no sound to play: http://" +
+                                      Entry(c.path) + c.why))
+            << c.path << "\n"
+            << pt::Log::Lines().back();
+        EXPECT_FALSE(SignShown()) << c.path;
+        EXPECT_FALSE(State()["isWatingForDowenload"].get<bool>()) << c.path;
+    }
 }
 
 TEST_F(WebPlayerTest, TheTestPlaylistShowsItsNamesAndEndsOnItsWebMp3) {

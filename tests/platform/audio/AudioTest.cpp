@@ -1,6 +1,7 @@
 // Clips, decoding, the mixer and audio sources. Headless runs advance the
 // mixer by game time, so positions here are exact sample counts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,6 +229,44 @@ TEST_F(AudioResourceTest, NothingThereIsNoClipAndAnotherKindIsAFailure) {
     EXPECT_EQ(LoadAudioClip("../outside"), nullptr);
     EXPECT_THROW(LoadAudioClip("sounds/picture"), AudioLoadError);
     EXPECT_THROW(LoadAudioClip("sounds/broken"), AudioLoadError);
+}
+
+// Something at the clip's name that cannot be read fails loudly, naming the
+// file and what it is, and a FIFO is never opened for a read that would block.
+TEST_F(AudioResourceTest, AClipPathThatIsNoReadableFileSaysWhichFileAndWhy) {
+    fs::create_directories(root / "sounds/dir.ogg");
+    ASSERT_EQ(::mkfifo((root / "sounds/pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink("loop.ogg", root / "sounds/loop.ogg");
+    fs::create_symlink("nowhere.wav", root / "sounds/dangling.ogg");
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile((root / "sounds/locked.ogg").string(), AudioFileFormat::OggVorbis,
+                               Tone(0.5, 8000), error));
+    fs::permissions(root / "sounds/locked.ogg", fs::perms::none);
+    struct Case {
+        const char* resource;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"sounds/dir", "sounds/dir.ogg", "is a folder"},
+        {"sounds/pipe", "sounds/pipe.wav", "is a FIFO"},
+        {"sounds/loop", "sounds/loop.ogg", "Too many levels of symbolic links"},
+        {"sounds/dangling", "sounds/dangling.ogg", "No such file or directory"},
+        {"sounds/locked", "sounds/locked.ogg", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        if (std::string(c.why) == "Permission denied" && ::geteuid() == 0)
+            continue;  // root reads all
+        try {
+            LoadAudioClip(c.resource);
+            ADD_FAILURE() << "no failure";
+        } catch (const AudioLoadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find((root / c.file).string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.why), std::string::npos) << what;
+        }
+    }
 }
 
 // ------------------------------------------------------------------ mixer

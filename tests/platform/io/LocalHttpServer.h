@@ -25,12 +25,14 @@ namespace pt::testing {
 class LocalHttpServer {
   public:
     struct Answer {
-        Answer(int s = 200, std::string b = {}, std::string loc = {}, bool h = false)
-            : status(s), body(std::move(b)), location(std::move(loc)), held(h) {}
+        Answer(int s = 200, std::string b = {}, std::string loc = {}, bool h = false,
+               bool u = false)
+            : status(s), body(std::move(b)), location(std::move(loc)), held(h), unsized(u) {}
         int status;
         std::string body;
         std::string location;  // for redirects
         bool held;             // answered only after Release()
+        bool unsized;          // no Content-Length: the body ends as the connection closes
     };
 
     LocalHttpServer() {
@@ -127,9 +129,10 @@ class LocalHttpServer {
             if (answer.held)
                 gate_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
         }
-        std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\n" +
-                           "Content-Length: " + std::to_string(answer.body.size()) + "\r\n" +
-                           "Connection: close\r\n";
+        std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\n";
+        if (!answer.unsized)
+            head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+        head += "Connection: close\r\n";
         if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
         std::string out = head + "\r\n" + answer.body;
         size_t sent = 0;

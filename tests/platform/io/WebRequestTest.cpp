@@ -85,6 +85,22 @@ TEST_F(WebRequestTest, FailuresEndDoneWithTheirErrorTextAndNoBytes) {
     }
 }
 
+// The cap on a download's size is a limit of ours, and is reported as one,
+// whether the server announces the size or just sends on.
+TEST_F(WebRequestTest, ADownloadPastTheSizeCapSaysSo) {
+    const std::string body(5000, 'x');
+    server.Set("/sized", {200, body});
+    server.Set("/unsized", {200, body, "", false, true});
+    WebOptions o;
+    o.maxBytes = 1000;
+    for (const char* path : {"/sized", "/unsized"}) {
+        auto r = WebRequest::Get(Url("127.0.0.1", path), o);
+        ASSERT_TRUE(WaitDone(*r)) << path;
+        EXPECT_EQ(r->Error(), "the download is larger than the 1000 bytes a clip may have") << path;
+        EXPECT_TRUE(r->Bytes()->empty()) << path;
+    }
+}
+
 TEST_F(WebRequestTest, TheTransferTimeOutEndsASlowAnswer) {
     server.Set("/slow", {200, "late", "", true});
     WebOptions o;

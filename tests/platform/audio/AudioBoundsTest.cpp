@@ -1,0 +1,195 @@
+// What a sound may decode to, and who waits for whom: a sound past the
+// bounds of a clip is refused however it arrives (downloaded bytes, a file,
+// a name that says another format), a long decode shares the worker with the
+// short ones behind it, the mixer never waits for either, and a clip nobody
+// plays any more is not decoded further.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name) {
+    fs::path p =
+        fs::path(::testing::TempDir()) / ("pt_bounds_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+AudioData Tone(double seconds, int rate, int channels) {
+    AudioData d;
+    d.channels = channels;
+    d.sampleRate = rate;
+    const auto frames = static_cast<size_t>(std::llround(seconds * rate));
+    d.samples.resize(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < d.samples.size(); ++i)
+        d.samples[i] = 0.2f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    return d;
+}
+
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Every way a sound reaches a clip refuses one past the bounds, and says why.
+// An MP3 tells its length only roughly, so one a little too long is found
+// out while it decodes: a clip from a file then plays up to the bound.
+TEST(AudioBounds, SoundsPastTheBoundsAreRefusedWhateverTheirNameSays) {
+    const fs::path dir = TempFolder("refused");
+    struct Case {
+        const char* what;
+        AudioFileFormat format;
+        double seconds;
+        int rate;
+        int channels;
+        const char* reason;
+        bool foundWhileDecoding;
+    };
+    const Case cases[] = {
+        {"three channels", AudioFileFormat::Wav16, 0.5, 8000, 3, "3 channels", false},
+        {"96 kHz", AudioFileFormat::Wav16, 0.5, 96000, 1, "96000 Hz", false},
+        {"130 s of PCM", AudioFileFormat::Wav16, 130, 8000, 1, "lasts 130.0 s", false},
+        {"200 s of MP3", AudioFileFormat::Mp3, 200, 8000, 1, "lasts about", false},
+        {"150 s of MP3", AudioFileFormat::Mp3, 150, 8000, 1, "longer than the 120 s", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Named like a narration clip, whatever it holds.
+        const fs::path file = dir / (std::string(c.what) + ".ogg");
+        std::string error;
+        ASSERT_TRUE(
+            WriteAudioFile(file.string(), c.format, Tone(c.seconds, c.rate, c.channels), error))
+            << error;
+        const std::string bytes = ReadBytes(file);
+
+        AudioData d;
+        EXPECT_FALSE(DecodeAudioBytes(bytes, d, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        error.clear();
+        auto fromFile = AudioClip::FromFile(file.string(), "clip", error);
+        if (c.foundWhileDecoding) {
+            ASSERT_TRUE(fromFile) << error;
+            fromFile->WaitForFrames(fromFile->Frames() + 1);
+            EXPECT_EQ(fromFile->Frames(), MaxClipFrames(c.rate));
+            EXPECT_NE(fromFile->Error().find(c.reason), std::string::npos) << fromFile->Error();
+            EXPECT_TRUE(Log::Contains("[audio] 'clip' ends after 120.00 s: " + fromFile->Error()));
+        } else {
+            EXPECT_EQ(fromFile, nullptr);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        }
+
+        auto clip =
+            AudioClip::DecodeInBackground("download", std::make_shared<const std::string>(bytes));
+        ASSERT_TRUE(clip->WaitUntilSettled(60));
+        EXPECT_EQ(clip->LoadState(), AudioLoadState::Failed);
+        EXPECT_NE(clip->Error().find(c.reason), std::string::npos) << clip->Error();
+    }
+}
+
+// A WAV whose header gives a gigabyte of samples, the file that long but
+// holding nothing (sparse): it is refused from its header, not read whole.
+TEST(AudioBounds, AHugeClipFileIsRefusedWithoutBeingRead) {
+    const fs::path file = TempFolder("huge") / "huge.wav";
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile(file.string(), AudioFileFormat::Wav16, Tone(0.1, 8000, 1), error));
+    std::string header = ReadBytes(file).substr(0, 44);
+    ASSERT_EQ(header.compare(36, 4, "data"), 0);
+    constexpr uint32_t kDataBytes = 256u << 20;
+    for (int i = 0; i < 4; ++i) {
+        header[4 + i] = static_cast<char>(((kDataBytes + 36) >> (8 * i)) & 0xFF);
+        header[40 + i] = static_cast<char>((kDataBytes >> (8 * i)) & 0xFF);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << header;
+    fs::resize_file(file, header.size() + kDataBytes);
+
+    const long long before = ResidentBytes();
+    auto clip = AudioClip::FromFile(file.string(), "huge", error);
+    const long long grown = ResidentBytes() - before;
+    EXPECT_EQ(clip, nullptr);
+    EXPECT_NE(error.find("a clip may last at most 120 s"), std::string::npos) << error;
+    EXPECT_LT(grown, 16ll << 20) << "the file was read into memory";
+}
+
+// A download's decode is queued first and is long; a file's clip comes
+// after it. The file's clip goes on decoding while the download still
+// loads, and the mixer plays it straight away without waiting for either.
+TEST(AudioBounds, ALongDecodeHoldsUpNeitherTheClipBehindItNorTheMixer) {
+    const fs::path dir = TempFolder("turns");
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile((dir / "long.wav").string(), AudioFileFormat::Wav16,
+                               Tone(100, 48000, 2), error));
+    ASSERT_TRUE(WriteAudioFile((dir / "speech.ogg").string(), AudioFileFormat::OggVorbis,
+                               Tone(40, 22050, 1), error));
+    auto big = AudioClip::DecodeInBackground(
+        "big", std::make_shared<const std::string>(ReadBytes(dir / "long.wav")));
+    auto speech = AudioClip::FromFile((dir / "speech.ogg").string(), "speech", error);
+    ASSERT_TRUE(speech) << error;
+    ASSERT_TRUE(speech->IsReadyToPlay());
+    const long long firstPart = speech->DecodedFrames();
+    ASSERT_LT(firstPart, speech->Frames());
+
+    // Playing 35 s at once runs far past what can have been decoded yet.
+    AudioSource source;
+    source.SetClip(speech);
+    source.Play();
+    AudioMixer::Main().Render(nullptr, 35ll * AudioMixer::kOutputRate);
+    EXPECT_EQ(source.Time(), 35.0f);
+    EXPECT_LT(speech->DecodedFrames(), 35ll * 22050) << "the mixer waited for the decoder";
+    source.Stop();
+
+    speech->WaitForFrames(firstPart + 1);
+    EXPECT_EQ(big->LoadState(), AudioLoadState::Loading)
+        << "the clip behind waited for the long decode to end";
+    EXPECT_EQ(speech->WaitForFrames(speech->Frames()), speech->Frames());
+    ASSERT_TRUE(big->WaitUntilSettled(120));
+    EXPECT_EQ(big->LoadState(), AudioLoadState::Loaded) << big->Error();
+    EXPECT_EQ(big->Frames(), 100ll * 48000);
+}
+
+// The track changed while its download decoded: the worker lets the clip go
+// at its next slice, and says so.
+TEST(AudioBounds, ADownloadNobodyPlaysAnyMoreIsNotDecodedToItsEnd) {
+    const fs::path dir = TempFolder("dropped");
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile((dir / "long.wav").string(), AudioFileFormat::Wav16,
+                               Tone(100, 8000, 1), error));
+    const auto bytes = std::make_shared<const std::string>(ReadBytes(dir / "long.wav"));
+    AudioClip::DecodeInBackground("dropped track", bytes).reset();
+    const std::string line = "[audio] stopped decoding 'dropped track': nothing plays it any more";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Log::Contains(line) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(Log::Contains(line));
+}
+
+}  // namespace
+}  // namespace pt
