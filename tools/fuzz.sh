@@ -4,10 +4,12 @@
 # bounded time from its seed corpus, and prints per target the inputs tried
 # and whether anything was found. Exits 1 when any target found something.
 #
-#   tools/fuzz.sh [-t SECONDS] [-n INPUTS] [-k] [TARGET...]
+#   tools/fuzz.sh [-t SECONDS] [-n INPUTS] [-j JOBS] [-k] [TARGET...]
 #
 # Each target runs for SECONDS (default 20), or with -n until it has tried
-# INPUTS inputs (then -t, if given too, still bounds the time).
+# INPUTS inputs (then -t, if given too, still bounds the time). -j runs JOBS
+# worker processes per target (libFuzzer's fork mode), the inputs counted
+# over all of them.
 #
 # -k keeps fuzzing past findings (libFuzzer's fork mode, one worker), so a
 # known crash does not end the search for the next one; the count of crashes,
@@ -23,13 +25,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PTABLE_FUZZ_BUILD:-$root/build-fuzz}"
 seconds=""
 runs=""
+jobs=""
 keep_going=0
-while getopts "t:n:k" opt; do
+while getopts "t:n:j:k" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
     n) runs="$OPTARG" ;;
+    j) jobs="$OPTARG" ;;
     k) keep_going=1 ;;
-    *) echo "usage: $0 [-t SECONDS] [-n INPUTS] [-k] [TARGET...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-t SECONDS] [-n INPUTS] [-j JOBS] [-k] [TARGET...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -69,7 +73,8 @@ for t in "${targets[@]}"; do
         -artifact_prefix="$findings/")
   [ -n "$runs" ] && args+=(-runs="$runs")
   [ -f "$root/tests/fuzz/$t.dict" ] && args+=(-dict="$root/tests/fuzz/$t.dict")
-  [ "$keep_going" -eq 1 ] && args+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  [ "$keep_going" -eq 1 ] && args+=(-fork="${jobs:-1}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  [ "$keep_going" -eq 0 ] && [ -n "$jobs" ] && args+=(-fork="$jobs")
   started=$SECONDS
   set +e
   "$build/fuzz/fuzz_$t" "${args[@]}" "$work" "$seeds" >"$log" 2>&1
