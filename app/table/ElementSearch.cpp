@@ -53,7 +53,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Latin-1 letters U+00C0 to U+00FF without their accents, lower case; 0 keeps the
+// Latin-1 letters U+00C0 to U+00FF without their accents, lower case; null keeps the
 // character (the multiplication and division signs), "ss" and "th" are spelled out.
 // clang-format off
 constexpr std::array<const char*, 64> kLatin1Letters = {
