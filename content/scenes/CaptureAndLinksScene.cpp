@@ -2,8 +2,8 @@
 // the info panel switch and the screenshot button), the screenshot and
 // keep-awake components, and the orbit animation of the atom model.
 //
-// Top bar at the 1280 x 720 reference, y 0..64, from the right edge:
-//   screenshot 52 units, then the info switch, then seven round link buttons.
+// The top bar is the screen plan's; from its right end: the screenshot
+// button, then the info switch, then seven round link buttons.
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "app/narration/PauseInBackground.h"
 #include "app/shell/HideAfterSeconds.h"
 #include "app/shell/ScreenDim.h"
+#include "app/shell/ScreenPlan.h"
 #include "app/shell/ShowHide.h"
 #include "app/shell/ShowHideTarg.h"
 #include "app/shell/StartPtableApp.h"
@@ -31,17 +32,13 @@ namespace {
 using pt::Color;
 using pt::Vec2;
 
-constexpr float kBarHeight = 64;
 constexpr float kShotSize = 52;
 constexpr float kRoundSize = 44;
 constexpr float kRoundPitch = 52;
-constexpr float kRightMargin = 10;
-// Pictures at twice their size on screen, so they stay sharp on dense screens.
-constexpr int kPictureScale = 2;
+constexpr float kRoundCorner = 0.5f;
 
 pt::SpritePtr RoundPicture(const std::string& name, const char* glyph, Color plate, float size) {
-    const int px = static_cast<int>(size) * kPictureScale;
-    return pt::Sprite::FromText(name, glyph, Color::White(), plate, px, px, 0.5f);
+    return ButtonPicture(name, glyph, plate, size, kRoundCorner);
 }
 
 // A button at `centreFromRight` units left of the top bar's right edge, its
@@ -76,7 +73,7 @@ const std::array<Link, 7> kLinks = {{
      &OpenSoicalURL::openAppStoreURL},
     {"GooglePlayButton", "GP", Color::Bytes(1, 135, 95), "OpenSoicalURL.openGooglePlayURL",
      &OpenSoicalURL::openGooglePlayURL},
-    {"HomePageButton", "⌂", Color::Bytes(214, 120, 30), "OpenSoicalURL.openQMVURL",
+    {"HomePageButton", "⌂", palette::kOrange, "OpenSoicalURL.openQMVURL",
      &OpenSoicalURL::openQMVURL},
 }};
 
@@ -87,7 +84,7 @@ const std::array<Link, 7> kLinks = {{
 // ring's up direction, which for a torus lies in its plane, as its angles, so
 // a ring would tumble.) Inner rings turn faster, as inner electrons would.
 // Degrees per second, ring n1 first; the nucleus spins slowly in the middle.
-constexpr std::array<float, 7> kRingSpeeds = {40, 32, 26, 21, 17, 14, 12};
+constexpr std::array<float, kRingCount> kRingSpeeds = {40, 32, 26, 21, 17, 14, 12};
 constexpr float kNucleusSpeed = 15;
 
 void AnimateAtom(pt::Object* atomContainer, pt::Button* resetButton) {
@@ -184,20 +181,15 @@ void BuildSavedPictureNotice(pt::Object* overlay, ScreenShoot* screenShoot,
 }  // namespace
 
 void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
-    pt::Object* bar = parts.controlsLayer->AddChild("TopBar");
-    auto* barRect = bar->AddComponent<pt::RectTransform>();
-    barRect->anchorMin = {0, 1};
-    barRect->anchorMax = {1, 1};
-    barRect->pivot = {0.5f, 1};
-    barRect->sizeDelta = {0, kBarHeight};
+    pt::Object* bar = AddUiObject(parts.controlsLayer, "TopBar");
+    PlaceOnPlan(*bar, &ScreenPlan::topBar);
 
     // Screenshot: the controls and the player leave the picture. The layers are
     // listed rather than their widgets, so widgets hidden on purpose (a pause
     // button while stopped) keep their own state when the layers come back.
-    float right = kRightMargin + kShotSize / 2;
-    pt::Object* shot =
-        BarButton(bar, "ScreenshotButton", right, kShotSize,
-                  RoundPicture("ScreenshotButton", "◉", Color::Bytes(0, 128, 128), kShotSize));
+    float right = PlanFor(ScreenShape::Landscape).rightMargin + kShotSize / 2;
+    pt::Object* shot = BarButton(bar, "ScreenshotButton", right, kShotSize,
+                                 RoundPicture("ScreenshotButton", "◉", palette::kTeal, kShotSize));
     auto* screenShoot = parts.controllers->AddComponent<ScreenShoot>();
     for (pt::Object* layer : {parts.playerLayer, parts.controlsLayer})
         if (layer) screenShoot->HideFromScreenShot.push_back(layer);
@@ -214,10 +206,10 @@ void BuildCaptureAndLinks(pt::Scene&, TableSceneParts& parts) {
         button->Require<pt::Image>().color = Color::Clear();  // the pictures are its children
         pt::Object* shown = AddUiObject(button, "InfoShown");
         shown->AddComponent<pt::Image>()->sprite =
-            RoundPicture("InfoShown", "ℹ", Color::Bytes(40, 110, 200), kRoundSize);
+            RoundPicture("InfoShown", "ℹ", palette::kInfoBlue, kRoundSize);
         pt::Object* hidden = AddUiObject(button, "InfoHidden");
         hidden->AddComponent<pt::Image>()->sprite =
-            RoundPicture("InfoHidden", "ℹ", Color::Bytes(105, 105, 115), kRoundSize);
+            RoundPicture("InfoHidden", "ℹ", palette::kSwitchOff, kRoundSize);
         hidden->SetActive(false);
 
         auto* toggle = button->AddComponent<ShowHide>();

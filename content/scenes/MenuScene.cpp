@@ -19,10 +19,11 @@
 #include "app/arabic/FixMyArabic.h"
 #include "app/atom/RotateAround.h"
 #include "app/shell/GifPlayer.h"
+#include "app/shell/KeepAtomWidthInView.h"
 #include "app/shell/MainMenuScreen.h"
 #include "app/shell/RotateLoadingImage.h"
+#include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
-#include "platform/core/Describe.h"
 #include "platform/render/Scene3D.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
@@ -42,11 +43,7 @@ const Color kSubtitleColor{0.78f, 0.85f, 0.98f, 1};
 const Color kFrenchColor{0.62f, 0.7f, 0.86f, 1};
 const Color kStartGreen = Color::Bytes(38, 166, 91);
 const Color kHaloColor = Color::Bytes(120, 235, 160);
-const Color kSpinnerColor = Color::Bytes(110, 215, 255);
-
-const Color kProtonColor = Color::Bytes(232, 70, 62);
-const Color kNeutronColor = Color::Bytes(160, 165, 176);
-const Color kElectronColor = Color::Bytes(110, 215, 255);
+const Color kSpinnerColor = palette::kElectron;
 
 // Frames of both animations; the GifPlayer default count.
 constexpr int kAnimationFrames = 12;
@@ -123,11 +120,9 @@ std::vector<pt::SpritePtr> HaloFrames(Vec2 outer, Vec2 inner) {
 // ---------------------------------------------------------------------------
 // Interface helpers: positions from the top centre of the canvas, y down.
 
-pt::Object* Placed(pt::Object* parent, const std::string& name, Vec2 fromTopCentre, Vec2 size) {
-    pt::Object* o = parent->AddChild(name);
-    o->AddComponent<pt::RectTransform>()->Place({0.5f, 1}, {fromTopCentre.x, -fromTopCentre.y},
-                                                size);
-    return o;
+pt::Object* PlacedFromTopCentre(pt::Object* parent, const std::string& name, Vec2 fromTopCentre,
+                                Vec2 size) {
+    return Placed(parent, name, {0.5f, 1}, {fromTopCentre.x, -fromTopCentre.y}, size);
 }
 
 pt::Text* AddTitleText(pt::Object* canvas, const std::string& name, const std::string& text,
@@ -169,8 +164,9 @@ void AddTileColumn(pt::Object* canvas, const std::string& name, float centreX,
     for (size_t i = 0; i < tiles.size(); ++i) {
         const Tile& t = tiles[i];
         const std::string label = std::string(t.number) + "\n" + t.symbol;
-        pt::Object* o = Placed(canvas, name + std::to_string(i + 1),
-                               {centreX, kTop + kPitch * static_cast<float>(i)}, {kTile, kTile});
+        pt::Object* o =
+            PlacedFromTopCentre(canvas, name + std::to_string(i + 1),
+                                {centreX, kTop + kPitch * static_cast<float>(i)}, {kTile, kTile});
         // Each column reads left to right: H Li Na, then He Ne Ar.
         const size_t fromMiddle = side < 0 ? tiles.size() - 1 - i : i;
         const float uprightX = side * (kUprightInner + kPitch * static_cast<float>(fromMiddle));
@@ -202,12 +198,12 @@ void BuildAtom(pt::Scene& scene) {
     atom->transform.localPosition = {0, -0.55f, 0};
 
     pt::Object* nucleus = atom->AddChild("Nucleus");
-    AddSphere(nucleus->AddChild("Core"), 0.27f, kProtonColor);
+    AddSphere(nucleus->AddChild("Core"), 0.27f, palette::kProton);
     const std::array<Vec3, 6> around = {
         {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
     for (size_t i = 0; i < around.size(); ++i)
         AddSphere(nucleus->AddChild("Nucleon" + std::to_string(i + 1)), 0.23f,
-                  i % 2 == 0 ? kNeutronColor : kProtonColor)
+                  i % 2 == 0 ? palette::kNeutron : palette::kProton)
             ->GetObject()
             .transform.localPosition = around[i] * 0.27f;
     // Upright, so the spin is a clean turn about its own vertical axis.
@@ -222,9 +218,10 @@ void BuildAtom(pt::Scene& scene) {
         float speed;  // degrees per second
         Color color;
     };
-    const std::array<Orbit, 3> orbits = {{{1.5f, 2, 84, Color::Bytes(250, 200, 90)},
-                                          {2.4f, 3, 56, Color::Bytes(237, 120, 153)},
-                                          {3.3f, 4, 36, Color::Bytes(90, 178, 242)}}};
+    // In the colours of the atom view's first, third and sixth rings.
+    const std::array<Orbit, 3> orbits = {{{1.5f, 2, 84, palette::kRings[0]},
+                                          {2.4f, 3, 56, palette::kRings[2]},
+                                          {3.3f, 4, 36, palette::kRings[5]}}};
     for (size_t k = 0; k < orbits.size(); ++k) {
         const Orbit& o = orbits[k];
         const std::string ringName = "Orbit" + std::to_string(k + 1);
@@ -243,37 +240,13 @@ void BuildAtom(pt::Scene& scene) {
             const float a = 2 * pt::kPi * (static_cast<float>(i) / o.electrons + 0.13f * k);
             pt::Object* e = atom->AddChild(ringName + "Electron" + std::to_string(i + 1));
             e->transform.localPosition = {o.radius * std::cos(a), 0, o.radius * std::sin(a)};
-            AddSphere(e, 0.13f, kElectronColor, true);
+            AddSphere(e, 0.13f, palette::kElectron, true);
             auto* orbit = e->AddComponent<RotateAround>();
             orbit->RotationTarg = nucleus;
             orbit->OrbitSpeed = o.speed;
         }
     }
 }
-
-// Widens the camera's view on screens narrower than the reference, so the
-// atom keeps its whole width in view (the field of view is vertical: on an
-// upright phone the outer orbit would leave the screen at both sides).
-class KeepAtomWidthInView : public pt::Component {
-    PT_COMPONENT(KeepAtomWidthInView)
-  public:
-    const pt::Canvas* canvas = nullptr;
-    float fieldOfView = 60;     // on the reference screen and wider ones
-    float halfWidthTan = 0.4f;  // tangent of half the horizontal view, at least
-
-    // Every frame, after the layout pass has measured the screen.
-    void Update() override {
-        auto& camera = GetObject().Require<pt::Camera>();
-        const pt::Rect screen = pt::Ref(canvas, "canvas").screenRect;
-        if (screen.w <= 0 || screen.h <= 0) return;
-        const float needed = 2 * std::atan(halfWidthTan * screen.h / screen.w) * pt::kRadToDeg;
-        camera.fieldOfView = std::max(fieldOfView, needed);
-    }
-    void Describe(nlohmann::json& out) const override {
-        out["fieldOfView"] = fieldOfView;
-        out["halfWidthTan"] = halfWidthTan;
-    }
-};
 
 }  // namespace
 
@@ -318,7 +291,8 @@ void BuildMenuScene(pt::Scene& scene) {
     constexpr float kUprightButtonLift = 200;  // centre above the bottom edge
     const pt::RectPlacement uprightButton =
         pt::RectPlacement::At({0.5f, 0}, {0, kUprightButtonLift}, kButtonSize);
-    pt::Object* start = Placed(canvas, "StartButton", {0, kButtonCentreY}, kButtonSize);
+    pt::Object* start =
+        PlacedFromTopCentre(canvas, "StartButton", {0, kButtonCentreY}, kButtonSize);
     pt::PlaceByOrientation(*start).portrait = uprightButton;
     start->AddComponent<pt::Image>()->sprite = pt::Sprite::FromText(
         "StartButton", "▶  Start", Color::White(), kStartGreen, 680, 168, 0.5f);
@@ -334,7 +308,7 @@ void BuildMenuScene(pt::Scene& scene) {
     haloImage->texture = haloPlayer->frames.front();
 
     // The loading sign in the button's place. Built shown: the menu hides it at start.
-    pt::Object* sign = Placed(canvas, "LoadingSign", {0, kButtonCentreY}, {88, 88});
+    pt::Object* sign = PlacedFromTopCentre(canvas, "LoadingSign", {0, kButtonCentreY}, {88, 88});
     pt::RectPlacement uprightSign = uprightButton;
     uprightSign.sizeDelta = {88, 88};
     pt::PlaceByOrientation(*sign).portrait = uprightSign;

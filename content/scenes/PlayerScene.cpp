@@ -1,17 +1,17 @@
 // The narration player of the table scene: the AudioPlayer controller and
-// its controls in the player strip at the bottom left (y 596..664 of the
-// screen plan), with the track name and loading sign on a title panel just
-// above it. Buttons are 60 units square, so they stay a thumb's size even on
-// a phone scaled down from the reference screen.
+// its controls in the screen plan's player strip at the bottom left, with the
+// track name and loading sign on the title panel just above it. Buttons are 60 units square, so
+// they stay a thumb's size even on a phone scaled down from the reference screen.
 //
 // Pictures are glyphs DejaVu Sans has: it lacks the media symbols of
 // U+23E9..23FA, so previous and next are doubled triangles and pause is two bars.
 #include <string>
 
 #include "app/atom/AtomChanger.h"
+#include "app/narration/AlignByReadingDirection.h"
 #include "app/narration/AudioPlayer.h"
+#include "app/shell/ScreenPlan.h"
 #include "content/scenes/TableScene.h"
-#include "platform/render/TextLayout.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -22,17 +22,6 @@ namespace {
 
 using pt::Color;
 using pt::Vec2;
-
-// Strip and title panel, from the bottom left corner of the screen.
-constexpr Vec2 kStripPosition{100, 56};
-constexpr Vec2 kStripSize{780, 68};
-constexpr Vec2 kTitlePosition{100, 128};
-constexpr Vec2 kTitleSize{520, 40};
-// Upright screens are narrower than the strip: there it runs from its usual
-// left end (so the table, which starts right of the button column, still
-// covers it) to this margin from the right edge, and the slider takes what the
-// buttons leave.
-constexpr float kUprightRightMargin = 10;
 
 constexpr float kButtonSize = 60;
 constexpr float kButtonPitch = 64;
@@ -48,23 +37,10 @@ constexpr float kToggleRightInset = 8;
 constexpr Vec2 kToggleSize{64, 60};
 constexpr float kSignSize = 32;
 
-// Pictures are drawn at twice their size on screen, sharp on denser screens.
-constexpr int kPicture = 120;
-
-const Color kStripColor{0.07f, 0.09f, 0.17f, 0.85f};
 const Color kButtonPlate = Color::Bytes(40, 70, 130);
 const Color kStopPlate = Color::Bytes(150, 50, 50);
 const Color kBarColor = Color::Bytes(80, 90, 110);
-const Color kFillColor = Color::Bytes(90, 178, 242);
 const Color kToggleOff = Color::Bytes(70, 75, 90);
-const Color kToggleOn = Color::Bytes(46, 139, 87);
-
-pt::Object* Placed(pt::Object* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                   Vec2 size, Vec2 pivot) {
-    pt::Object* o = parent->AddChild(name);
-    o->AddComponent<pt::RectTransform>()->Place(anchor, position, size, pivot);
-    return o;
-}
 
 // A child of the strip, left-aligned at `left` and centred vertically.
 pt::Object* InStrip(pt::Object* strip, const std::string& name, float left, Vec2 size) {
@@ -75,8 +51,7 @@ pt::Button* StripButton(pt::Object* strip, const std::string& name, int slot, co
                         Color plate) {
     pt::Object* o = InStrip(strip, name, kStripPadding + kButtonPitch * static_cast<float>(slot),
                             {kButtonSize, kButtonSize});
-    o->AddComponent<pt::Image>()->sprite =
-        pt::Sprite::FromText(name, glyph, Color::White(), plate, kPicture, kPicture);
+    o->AddComponent<pt::Image>()->sprite = ButtonPicture(name, glyph, plate, kButtonSize);
     return o->AddComponent<pt::Button>();
 }
 
@@ -105,38 +80,27 @@ pt::Slider* MakeTimeSlider(pt::Object* strip) {
     slider->minValue = 0;
     slider->maxValue = 1;
     SliderBar(o, "Background", kSliderBar, kBarColor);
-    SliderBar(o, "Fill", kSliderBar, kFillColor);
+    SliderBar(o, "Fill", kSliderBar, palette::kSkyBlue);
     pt::Object* handle =
         Placed(o, "Handle", {0, 0.5f}, {0, 0}, {kSliderHandle, kSliderHandle}, {0.5f, 0.5f});
-    handle->AddComponent<pt::Image>()->sprite = pt::Sprite::FromText(
-        "SliderHandle", "", Color::White(), Color::White(), kPicture / 2, kPicture / 2, 0.5f);
+    handle->AddComponent<pt::Image>()->sprite =
+        ButtonPicture("SliderHandle", "", Color::White(), kButtonSize / 2, 0.5f);
     return slider;
 }
 
 pt::Toggle* MakeAutoPlayToggle(pt::Object* strip) {
     pt::Object* o =
         Placed(strip, "IsAutoPlay", {1, 0.5f}, {-kToggleRightInset, 0}, kToggleSize, {1, 0.5f});
+    constexpr int kPicture = static_cast<int>(kButtonSize) * kPictureScale;
     o->AddComponent<pt::Image>()->sprite = pt::Sprite::FromText(
         "AutoPlayOff", "auto", Color::Bytes(170, 175, 190), kToggleOff, kPicture, kPicture);
     auto* toggle = o->AddComponent<pt::Toggle>();
     // Drawn over the off picture while the toggle is on.
     pt::Object* check = AddUiObject(o, "Checkmark");
     check->AddComponent<pt::Image>()->sprite =
-        pt::Sprite::FromText("AutoPlayOn", "auto ✓", Color::White(), kToggleOn, kPicture, kPicture);
+        ButtonPicture("AutoPlayOn", "auto ✓", palette::kSwitchOn, kButtonSize);
     return toggle;
 }
-
-// Keeps the track name at the side it is read from: an Arabic name is
-// aligned right, others left. Every frame, as the player writes the name.
-class AlignByReadingDirection : public pt::Component {
-    PT_COMPONENT(AlignByReadingDirection)
-  public:
-    void Update() override {
-        auto& text = GetObject().Require<pt::Text>();
-        text.alignment = pt::StartsRightToLeft(text.text) ? pt::TextAnchor::MiddleRight
-                                                          : pt::TextAnchor::MiddleLeft;
-    }
-};
 
 }  // namespace
 
@@ -148,15 +112,9 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
     // its web entry has no server to reach in the shipped app.
     player->TestSound = false;
 
-    pt::Object* strip =
-        Placed(parts.playerLayer, "PlayerControls", {0, 0}, kStripPosition, kStripSize, {0, 0});
-    pt::PlaceByOrientation(*strip).portrait = {
-        {0, 0},
-        {1, 0},
-        {0, 0},
-        kStripPosition,
-        {-(kStripPosition.x + kUprightRightMargin), kStripSize.y}};
-    strip->AddComponent<pt::Image>()->color = kStripColor;
+    pt::Object* strip = AddUiObject(parts.playerLayer, "PlayerControls");
+    PlaceOnPlan(*strip, &ScreenPlan::playerStrip);
+    strip->AddComponent<pt::Image>()->color = palette::kStrip;
     player->ContorllerCopntainer = strip;
     player->PrevBTN = StripButton(strip, "PrevBTN", 0, "◀◀", kButtonPlate);
     player->PlayBTN = StripButton(strip, "PlayBTN", 1, "▶", kButtonPlate);
@@ -169,15 +127,14 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
     player->TimeSlider = MakeTimeSlider(strip);
     player->IsAutoPlay = MakeAutoPlayToggle(strip);
 
-    pt::Object* title =
-        Placed(parts.playerLayer, "TitlePanel", {0, 0}, kTitlePosition, kTitleSize, {0, 0});
-    title->AddComponent<pt::Image>()->color = kStripColor;
+    pt::Object* title = AddUiObject(parts.playerLayer, "TitlePanel");
+    PlaceOnPlan(*title, &ScreenPlan::trackTitle);
+    title->AddComponent<pt::Image>()->color = palette::kStrip;
     player->TitlePanel = title;
     pt::Object* sign = Placed(title, "LoadingSign", {0, 0.5f}, {kStripPadding + 2, 0},
                               {kSignSize, kSignSize}, {0, 0.5f});
     auto* signImage = sign->AddComponent<pt::RawImage>();
-    signImage->texture =
-        pt::Sprite::FromText("LoadingSign", "⟳", Color::White(), Color::Clear(), 64, 64);
+    signImage->texture = ButtonPicture("LoadingSign", "⟳", Color::Clear(), kSignSize);
     player->LoadingSign = signImage;
 
     pt::Object* label = title->AddChild("SoundNameLable");

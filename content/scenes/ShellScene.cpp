@@ -1,15 +1,14 @@
 // Shell controls of the table scene: the StartPtableApp controller, the
 // view-control buttons in the left column, the help panel over everything,
 // and the gesture components on the atom container.
-#include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/atom/AtomChanger.h"
+#include "app/shell/HelpPanelLayout.h"
+#include "app/shell/ScreenPlan.h"
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
-#include "platform/core/Describe.h"
 #include "platform/gestures/TouchGestures.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
@@ -22,34 +21,20 @@ namespace {
 using pt::Color;
 using pt::Vec2;
 
-// Button pictures are drawn at twice their on-screen size so they stay sharp
-// on denser screens.
-constexpr int kPictureSize = 128;
 constexpr float kButtonSize = 64;
-// Left column of the screen plan: x 0..90, below the top bar (y 64) and
-// above the player (y 596).
-constexpr float kColumnCentreX = 45;
-constexpr float kColumnTop = 72;
+// The column's buttons, top to bottom from under the top bar.
 constexpr float kButtonPitch = 74;
 
-const Color kPictureText = Color::White();
 const Color kArabicGreen = Color::Bytes(0, 122, 61);
 const Color kEnglishNavy = Color::Bytes(1, 33, 105);
 const Color kFrenchBlue = Color::Bytes(0, 85, 164);
-const Color kAxisTeal = Color::Bytes(0, 128, 128);
-const Color kGestureOn = Color::Bytes(46, 139, 87);
-const Color kGestureOff = Color::Bytes(105, 105, 115);
-const Color kTableOrange = Color::Bytes(214, 120, 30);
 const Color kResetPurple = Color::Bytes(110, 70, 160);
-const Color kHelpBlue = Color::Bytes(40, 110, 200);
 const Color kCloseRed = Color::Bytes(190, 45, 45);
 const Color kCellYellow = Color::Bytes(200, 170, 40);
 const Color kHintGrey = Color::Bytes(70, 80, 100);
-// Opaque: the atom view under it would show through as a ghost behind the texts.
-const Color kPanelColor{0.07f, 0.09f, 0.17f, 1};
 
 pt::SpritePtr Plate(const char* name, const char* label, Color plate) {
-    return pt::Sprite::FromText(name, label, kPictureText, plate, kPictureSize, kPictureSize);
+    return ButtonPicture(name, label, plate, kButtonSize);
 }
 
 struct ShellPictures {
@@ -63,28 +48,22 @@ ShellPictures MakePictures() {
     p.language = {Plate("LangAR", "AR", kArabicGreen), Plate("LangEN", "EN", kEnglishNavy),
                   Plate("LangFR", "FR", kFrenchBlue)};
     // By axis state: 0 twist about y, 1 about x, 2 no twist.
-    p.axis = {Plate("AxisY", "↻Y", kAxisTeal), Plate("AxisX", "↻X", kAxisTeal),
-              Plate("AxisNone", "⊘", kGestureOff)};
+    p.axis = {Plate("AxisY", "↻Y", palette::kTeal), Plate("AxisX", "↻X", palette::kTeal),
+              Plate("AxisNone", "⊘", palette::kSwitchOff)};
     // Entry 0 while the gesture is on, 1 while off.
-    p.movement = {Plate("DragOn", "✥ on", kGestureOn), Plate("DragOff", "✥ off", kGestureOff)};
-    p.resize = {Plate("PinchOn", "⇲ on", kGestureOn), Plate("PinchOff", "⇲ off", kGestureOff)};
-    p.table = Plate("TableButton", "▦", kTableOrange);
+    p.movement = {Plate("DragOn", "✥ on", palette::kSwitchOn),
+                  Plate("DragOff", "✥ off", palette::kSwitchOff)};
+    p.resize = {Plate("PinchOn", "⇲ on", palette::kSwitchOn),
+                Plate("PinchOff", "⇲ off", palette::kSwitchOff)};
+    p.table = Plate("TableButton", "▦", palette::kOrange);
     p.reset = Plate("ResetButton", "⟲", kResetPurple);
-    p.help = Plate("HelpButton", "?", kHelpBlue);
+    p.help = Plate("HelpButton", "?", palette::kInfoBlue);
     p.close = Plate("CloseButton", "✕", kCloseRed);
     p.cell = Plate("ElementCell", "He", kCellYellow);
     p.moveHint = Plate("DragHint", "✥", kHintGrey);
     p.rotateHint = Plate("TwistHint", "↻", kHintGrey);
     p.scaleHint = Plate("PinchHint", "⇲", kHintGrey);
     return p;
-}
-
-// An interface object of fixed size at an anchor of its parent.
-pt::Object* Placed(pt::Object* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                   Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    pt::Object* o = parent->AddChild(name);
-    o->AddComponent<pt::RectTransform>()->Place(anchor, position, size, pivot);
-    return o;
 }
 
 // A button whose own image is its picture.
@@ -110,7 +89,8 @@ pt::Button* ButtonWithPictureChild(pt::Object* parent, const std::string& name, 
 
 // Centre of slot `slot` of the left column, relative to the top left corner.
 Vec2 ColumnSlot(int slot) {
-    return {kColumnCentreX, -(kColumnTop + kButtonSize / 2 + kButtonPitch * slot)};
+    const ScreenPlan& plan = PlanFor(ScreenShape::Landscape);
+    return {plan.columnRight / 2, -(plan.underTopBar + kButtonSize / 2 + kButtonPitch * slot)};
 }
 
 pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, float rightMargin,
@@ -130,92 +110,16 @@ pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, flo
     return text;
 }
 
-// Help panel layout, in canvas units.
-// Over the atom view between the left column and the info panel (x 105..885),
-// from under the top bar (y 72) down to above the player's track name, which
-// ends 168 units above the bottom edge: y 72..546 on the reference screen.
-constexpr Vec2 kPanelSize{780, 474};
-constexpr float kPanelCentreX = -145;
-constexpr float kPanelTop = 72;
-constexpr float kPanelBottomReserve = 174;
-// Upright: right of the column, 10 units from the right edge, as tall.
-constexpr float kUprightPanelLeft = 100;
-constexpr float kUprightPanelRight = 10;
+// Help panel, in canvas units; its place is the screen plan's, its rows the
+// rows layout's.
 constexpr float kCloseSize = 44;
 constexpr float kCloseInset = 28;  // centre of a close button from the panel's corner
 constexpr float kTitleTop = 14;
 constexpr float kTitleSide = 70;  // clear of the close buttons
-constexpr int kRows = 10;
-constexpr float kRowTop = 60;
-constexpr float kRowBottomPadding = 14;
-constexpr float kRowPitch = 40;  // at most; a lower panel packs the rows closer
-constexpr float kRowIcon = 34;
-constexpr float kRowIconGap = 6;
-constexpr float kRowIconCentreX = 46;
-constexpr float kRowTextLeft = 84;
-constexpr float kRowTextRight = 28;
 constexpr float kRowTextSize = 20;
-// A one-line text's top this far above the icon's centre sits level with it.
-constexpr float kRowTextRise = 13;
 // A long text on a narrow panel (French, upright) or a low one (a wide
 // phone) shrinks, and wraps into two lines, rather than run over the next row.
 constexpr float kRowTextMinSize = 12;
-
-// Fits the help panel between the top bar and the track name of whatever
-// screen it is on (no taller than on the reference screen), and spreads the
-// ten rows over its height. Each row's icon and text keep the side their
-// reading direction gives them: the rows write the left-to-right placement
-// that the icon's and text's ReadingSidePlacement mirror for Arabic.
-// Shows the picture another image shows right now: a help row's icon is the
-// current picture of the button it explains (the language button says AR in
-// Arabic, the drag button "off" while dragging is off). Every frame while the
-// help panel shows.
-class SamePictureAs : public pt::Component {
-    PT_COMPONENT(SamePictureAs)
-  public:
-    const pt::Image* source = nullptr;
-    void Update() override {
-        if (source) GetObject().Require<pt::Image>().sprite = source->sprite;
-    }
-    void Describe(nlohmann::json& out) const override { out["source"] = pt::RefJson(source); }
-};
-
-class HelpRowsLayout : public pt::LayoutController {
-    PT_COMPONENT(HelpRowsLayout)
-  public:
-    std::vector<pt::ReadingSidePlacement*> icons, texts;
-
-    void PlaceSelf(pt::RectTransform& own, const pt::LayoutContext& context) override {
-        const float room = context.parent.h / context.scale - kPanelTop - kPanelBottomReserve;
-        own.sizeDelta.y = std::min(kPanelSize.y, std::max(room, 0.0f));
-    }
-
-    void PlaceChildren(pt::Object&, const pt::Rect& rect,
-                       const pt::LayoutContext& context) override {
-        const float height = rect.h / context.scale;
-        const float pitch =
-            std::clamp((height - kRowTop - kRowBottomPadding) / kRows, 1.0f, kRowPitch);
-        const float icon = std::min(kRowIcon, pitch - kRowIconGap);
-        for (size_t i = 0; i < icons.size() && i < texts.size(); ++i) {
-            const float top = kRowTop + pitch * static_cast<float>(i);
-            const float centre = top + icon / 2;
-            icons[i]->leftToRight =
-                pt::RectPlacement::At({0, 1}, {kRowIconCentreX, -centre}, {icon, icon});
-            const float textTop = std::max(top, centre - kRowTextRise);
-            // Stretched across the panel between the icon column and the right margin.
-            texts[i]->leftToRight = {{0, 1},
-                                     {1, 1},
-                                     {0, 1},
-                                     {kRowTextLeft, -textTop},
-                                     {-(kRowTextLeft + kRowTextRight), top + pitch - textTop}};
-        }
-    }
-
-    void Describe(nlohmann::json& out) const override {
-        out["icons"] = icons.size();
-        out["texts"] = texts.size();
-    }
-};
 
 }  // namespace
 
@@ -260,17 +164,11 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         PictureButton(column, "HelpButton", topLeft, ColumnSlot(6), buttonSize, pics.help);
 
     // Help panel over everything; the controller hides it at start.
-    pt::Object* panel = Placed(parts.overlayLayer, "HelpPanel", {0.5f, 1},
-                               {kPanelCentreX, -kPanelTop}, kPanelSize, {0.5f, 1});
-    pt::OrientationPlacement& placement = pt::PlaceByOrientation(*panel);
-    placement.portrait = {{0, 1},
-                          {1, 1},
-                          {0.5f, 1},
-                          {(kUprightPanelLeft - kUprightPanelRight) / 2, -kPanelTop},
-                          {-(kUprightPanelLeft + kUprightPanelRight), kPanelSize.y}};
+    pt::Object* panel = AddUiObject(parts.overlayLayer, "HelpPanel");
+    PlaceOnPlan(*panel, &ScreenPlan::helpPanel);
     // After the orientation's placement: it sets the height that one leaves.
     auto* rows = panel->AddComponent<HelpRowsLayout>();
-    panel->AddComponent<pt::Image>()->color = kPanelColor;
+    panel->AddComponent<pt::Image>()->color = palette::kPanel;
     app->HelpPanel = panel;
 
     app->HelpMainLable =
@@ -299,16 +197,16 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
         nullptr,
         nullptr,
     };
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < kHelpRows; ++i) {
         // Where the rows go is the rows layout's; these are placeholders until its first pass.
-        pt::Object* icon =
-            Placed(panel, "HelpIcon" + std::to_string(i), {0, 1}, {0, 0}, {kRowIcon, kRowIcon});
+        pt::Object* icon = Placed(panel, "HelpIcon" + std::to_string(i), {0, 1}, {0, 0},
+                                  {kHelpRowIcon, kHelpRowIcon});
         auto* image = icon->AddComponent<pt::Image>();
         image->sprite = rowPictures[i];
         image->raycastTarget = false;
         if (rowSources[i]) icon->AddComponent<SamePictureAs>()->source = rowSources[i];
-        pt::Text* text = AddText(panel, "HelpText" + std::to_string(i), {kRowTextLeft, 0},
-                                 kRowTextRight, kRowPitch, kRowTextSize, false);
+        pt::Text* text = AddText(panel, "HelpText" + std::to_string(i), {kHelpRowTextLeft, 0},
+                                 kHelpRowTextRight, kHelpRowPitch, kRowTextSize, false);
         text->bestFit = true;
         text->minFontSize = kRowTextMinSize;
         app->HelpLables.push_back(text);

@@ -6,12 +6,6 @@
 
 namespace ptable {
 
-pt::Object* AddUiObject(pt::Object* parent, const std::string& name) {
-    pt::Object* o = parent->AddChild(name);
-    o->AddComponent<pt::RectTransform>()->Stretch();
-    return o;
-}
-
 void BuildTableBase(pt::Scene& scene, TableSceneParts& parts) {
     parts.camera = scene.CreateObject("Main Camera");
     parts.camera->transform.localPosition = {0, 0, -10};

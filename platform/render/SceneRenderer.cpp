@@ -40,13 +40,6 @@ constexpr float kRibbonBelowPixels = 2.5f;
 constexpr size_t kResyncReach = 8;
 constexpr size_t kMaxDamageBoxes = 6;
 
-template <typename T>
-T* Enabled(const Object& o) {
-    for (auto& c : o.Components())
-        if (auto p = dynamic_cast<T*>(c.get()); p && p->enabled) return p;
-    return nullptr;
-}
-
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -514,7 +507,7 @@ struct SceneRenderer::Impl {
     void DrawUi(const Object& o) {
         if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
         Color tint = Color::White();
-        if (auto* b = Enabled<Button>(o))
+        if (auto* b = o.GetEnabledComponent<Button>())
             tint = !b->interactable ? b->disabledTint : b->pressed ? b->pressedTint : tint;
         bool laidOut = false;
         Rect rect;

@@ -11,13 +11,6 @@ namespace pt {
 
 namespace {
 
-template <typename T>
-T* Enabled(const Object& o) {
-    for (auto& c : o.Components())
-        if (auto p = dynamic_cast<T*>(c.get()); p && p->enabled) return p;
-    return nullptr;
-}
-
 // Scale from the reference resolution, blended between matching the width
 // and matching the height in log space, so halfway means the geometric mean.
 float CanvasScale(const Canvas& c, Vec2 screen) {
@@ -107,8 +100,8 @@ void LayoutChildren(Object& o, const Rect& rect, float s, const Rect& screen) {
     if (children.empty()) return;
     const LayoutContext context{rect, screen, s};
     for (auto& c : children) RunPlaceSelf(*c, context);
-    auto* group = Enabled<LayoutGroup>(o);
-    auto* slider = Enabled<Slider>(o);
+    auto* group = o.GetEnabledComponent<LayoutGroup>();
+    auto* slider = o.GetEnabledComponent<Slider>();
     std::vector<Object*> shown;
     std::vector<Rect> arranged;
     if (group) {
@@ -153,16 +146,17 @@ Object* HitInside(Object& o, Vec2 point) {
 std::vector<Object*> CanvasesInDrawOrder(const Scene& scene) {
     std::vector<Object*> out;
     for (auto& r : scene.Roots())
-        if (r->ActiveSelf() && Enabled<Canvas>(*r)) out.push_back(r.get());
+        if (r->ActiveSelf() && r->GetEnabledComponent<Canvas>()) out.push_back(r.get());
     std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
-        return Enabled<Canvas>(*a)->sortingOrder < Enabled<Canvas>(*b)->sortingOrder;
+        return a->GetEnabledComponent<Canvas>()->sortingOrder <
+               b->GetEnabledComponent<Canvas>()->sortingOrder;
     });
     return out;
 }
 
 void LayoutInterface(Scene& scene, Vec2 screenSize) {
     for (auto& root : scene.Roots()) {
-        auto* canvas = Enabled<Canvas>(*root);
+        auto* canvas = root->GetEnabledComponent<Canvas>();
         if (!canvas) continue;
         // A screen-space canvas covers the window whatever its own anchors say.
         canvas->scale = CanvasScale(*canvas, screenSize);
@@ -192,7 +186,7 @@ float InterfaceScale(const Object& obj) {
 const Toggle* OffToggleOfCheckmark(const Object& obj) {
     if (obj.name != "Checkmark") return nullptr;
     for (const Object* p = obj.Parent(); p; p = p->Parent())
-        if (auto* t = Enabled<Toggle>(*p)) return t->IsOn() ? nullptr : t;
+        if (auto* t = p->GetEnabledComponent<Toggle>()) return t->IsOn() ? nullptr : t;
     return nullptr;
 }
 

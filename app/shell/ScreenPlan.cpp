@@ -1,0 +1,117 @@
+#include "app/shell/ScreenPlan.h"
+
+#include "platform/core/Object.h"
+
+namespace ptable {
+
+namespace {
+
+using pt::RectPlacement;
+using pt::Vec2;
+
+// The canvas's reference height, which the help panel's height is planned on.
+constexpr float kReferenceHeight = 720;
+
+// Sizes and gaps that only the rectangles below use.
+constexpr Vec2 kInfoPanelSize{370, 400};
+constexpr float kPlayerAboveBanner = 6;
+constexpr Vec2 kPlayerSize{780, 68};
+constexpr float kTitleAbovePlayer = 4;
+constexpr Vec2 kTrackTitleSize{520, 40};
+constexpr float kOverlayAboveTitle = 6;
+// The help panel and the advert warning sit over the atom view's free
+// middle, between the column and the info panel, rather than over the
+// screen's centre.
+constexpr float kHelpPanelCentreX = -145;
+constexpr float kHelpPanelWidth = 780;
+constexpr float kWarningCentreX = -144;
+constexpr Vec2 kWarningSize{620, 120};
+// Upright, the warning runs across the screen but for this margin either side.
+constexpr float kWarningUprightMargin = 20;
+
+ScreenPlan Landscape() {
+    ScreenPlan p;
+    p.topBarHeight = 64;
+    p.underTopBar = 72;
+    p.columnRight = 90;
+    p.tableLeft = 92;
+    p.besideColumn = 100;
+    p.bannerHeight = 50;
+    p.rightMargin = 10;
+    const float playerBottom = p.bannerHeight + kPlayerAboveBanner;
+    const float titleBottom = playerBottom + kPlayerSize.y + kTitleAbovePlayer;
+    p.trackTitleTop = titleBottom + kTrackTitleSize.y;
+    p.overlayBottom = p.trackTitleTop + kOverlayAboveTitle;
+
+    p.topBar = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, p.topBarHeight}};
+    // Stretched between the top bar and the banner, right of the column
+    // (offsets y up, so the bottom edge's comes first).
+    p.table = {{0, 0},
+               {1, 1},
+               {0.5f, 0.5f},
+               {p.tableLeft * 0.5f, (-p.topBarHeight + p.bannerHeight) * 0.5f},
+               {-p.tableLeft, -p.topBarHeight - p.bannerHeight}};
+    p.infoPanel =
+        RectPlacement::At({1, 1}, {-p.rightMargin, -p.topBarHeight}, kInfoPanelSize, {1, 1});
+    p.playerStrip = RectPlacement::At({0, 0}, {p.besideColumn, playerBottom}, kPlayerSize, {0, 0});
+    p.trackTitle =
+        RectPlacement::At({0, 0}, {p.besideColumn, titleBottom}, kTrackTitleSize, {0, 0});
+    p.helpPanel = RectPlacement::At(
+        {0.5f, 1}, {kHelpPanelCentreX, -p.underTopBar},
+        {kHelpPanelWidth, kReferenceHeight - p.underTopBar - p.overlayBottom}, {0.5f, 1});
+    p.advertWarning = RectPlacement::At({0.5f, 0.5f}, {kWarningCentreX, 0}, kWarningSize);
+    return p;
+}
+
+// Upright screens are narrower than the player strip and the overlays: they
+// run from their usual left end (so the table, which starts right of the
+// column, still covers the strip) to the right margin.
+ScreenPlan Upright() {
+    ScreenPlan p = Landscape();
+    const float across = p.besideColumn + p.rightMargin;
+    p.playerStrip = {{0, 0},
+                     {1, 0},
+                     {0, 0},
+                     p.playerStrip.anchoredPosition,
+                     {-across, p.playerStrip.sizeDelta.y}};
+    p.helpPanel = {{0, 1},
+                   {1, 1},
+                   {0.5f, 1},
+                   {(p.besideColumn - p.rightMargin) / 2, -p.underTopBar},
+                   {-across, p.helpPanel.sizeDelta.y}};
+    p.advertWarning = {{0, 0.5f},
+                       {1, 0.5f},
+                       {0.5f, 0.5f},
+                       {0, 0},
+                       {-2 * kWarningUprightMargin, p.advertWarning.sizeDelta.y}};
+    return p;
+}
+
+bool SamePlace(const RectPlacement& a, const RectPlacement& b) {
+    return a.anchorMin == b.anchorMin && a.anchorMax == b.anchorMax && a.pivot == b.pivot &&
+           a.anchoredPosition == b.anchoredPosition && a.sizeDelta == b.sizeDelta;
+}
+
+}  // namespace
+
+const ScreenPlan& PlanFor(ScreenShape shape, ReadingSide) {
+    static const ScreenPlan landscape = Landscape();
+    static const ScreenPlan upright = Upright();
+    return shape == ScreenShape::Upright ? upright : landscape;
+}
+
+const ScreenPlan& PlanFor(pt::Vec2 screen, ReadingSide side) {
+    // As the layout pass decides: a square window counts as landscape.
+    return PlanFor(screen.y > screen.x ? ScreenShape::Upright : ScreenShape::Landscape, side);
+}
+
+void PlaceOnPlan(pt::Object& o, RectPlacement ScreenPlan::*rect) {
+    const RectPlacement& wide = PlanFor(ScreenShape::Landscape).*rect;
+    const RectPlacement& tall = PlanFor(ScreenShape::Upright).*rect;
+    wide.ApplyTo(o.Require<pt::RectTransform>());
+    if (SamePlace(wide, tall)) return;
+    pt::OrientationPlacement& byShape = pt::PlaceByOrientation(o);
+    byShape.portrait = tall;
+}
+
+}  // namespace ptable

@@ -1,0 +1,96 @@
+#include "app/table/TableGridLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Describe.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Widgets.h"
+
+namespace ptable {
+
+float Luminance(pt::Color c) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(pt::Color a, pt::Color b) {
+    float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void PeriodicRowsLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
+                                       const pt::LayoutContext& context) {
+    const float total = 2 * padding + static_cast<float>(rowCount) +
+                        static_cast<float>(rowCount - 2) * spacing + seriesGap;
+    const float height = rect.h / context.scale;
+    float row = height / total;
+    float symbolSize = kCellSymbolSize;
+    if (float cell = CellWidth(self, rect.w / context.scale); cell > 0) {
+        row = std::min(row, cell * maxCellAspect);
+        symbolSize = std::min(symbolSize, cell * kSymbolPerCellWidth);
+    }
+    const float offset = (height - row * total) / 2;
+    int k = 0;
+    for (auto& child : self.Children()) {
+        auto* rt = child->GetComponent<pt::RectTransform>();
+        if (!rt || k >= rowCount) continue;
+        float top = padding + static_cast<float>(k) * (1 + spacing);
+        if (k >= seriesFirstRow) top += seriesGap - spacing;
+        rt->anchorMin = {0, 1};
+        rt->anchorMax = {1, 1};
+        rt->pivot = {0.5f, 1};
+        rt->anchoredPosition = {0, -(offset + top * row)};
+        rt->sizeDelta = {-2 * sidePadding, row};
+        for (auto& cell : child->Children())
+            if (pt::Object* name = cell->Find("Name"))
+                if (auto* text = name->GetComponent<pt::Text>()) text->fontSize = symbolSize;
+        ++k;
+    }
+}
+
+void PeriodicRowsLayout::Describe(nlohmann::json& out) const {
+    out["rowCount"] = rowCount;
+    out["seriesFirstRow"] = seriesFirstRow;
+    out["padding"] = padding;
+    out["spacing"] = spacing;
+    out["seriesGap"] = seriesGap;
+    out["sidePadding"] = sidePadding;
+    out["maxCellAspect"] = maxCellAspect;
+}
+
+float PeriodicRowsLayout::CellWidth(const pt::Object& self, float width) const {
+    if (self.Children().empty()) return 0;
+    const pt::Object& first = *self.Children().front();
+    auto* cells = first.GetComponent<pt::LayoutGroup>();
+    int n = 0;
+    for (auto& c : first.Children()) n += c->ActiveSelf() ? 1 : 0;
+    if (!cells || n == 0) return 0;
+    return (width - 2 * sidePadding - cells->spacing * static_cast<float>(n - 1)) /
+           static_cast<float>(n);
+}
+
+void CellLabelInk::Update() {
+    for (auto& row : GetObject().Children())
+        for (auto& cell : row->Children()) {
+            auto* plate = cell->GetComponent<pt::Image>();
+            if (!plate) continue;
+            const pt::Color ink = InkOn(plate->color);
+            for (auto& label : cell->Children())
+                if (auto* text = label->GetComponent<pt::Text>()) text->color = ink;
+        }
+}
+
+pt::Color CellLabelInk::InkOn(pt::Color plate) const {
+    return Contrast(plate, light) > Contrast(plate, dark) ? light : dark;
+}
+
+void CellLabelInk::Describe(nlohmann::json& out) const {
+    out["dark"] = pt::ColorJson(dark);
+    out["light"] = pt::ColorJson(light);
+}
+
+}  // namespace ptable
