@@ -24,19 +24,18 @@ import sys
 import tempfile
 import time
 
+from language_tables import read_languages
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_SRC = os.path.join(HERE, "..", "content", "narration")
 
 PAUSE = "[pause]"
 PAUSE_SECONDS = "0.25"
 
-# Slower than espeak-ng's default of 175 words a minute: the listeners are
+# Each language's espeak-ng options, from the language table. Its speeds are
+# slower than espeak-ng's default of 175 words a minute: the listeners are
 # learners, and the Arabic voice slurs long words at full speed.
-VOICES = {
-    "ar": ["-v", "ar", "-s", "140"],
-    "en": ["-v", "en", "-s", "150"],
-    "fr": ["-v", "fr", "-s", "150"],
-}
+VOICES = {language["code"]: language["voice"] for language in read_languages()}
 
 # Trim espeak-ng's own leading and trailing silence so clips played back to
 # back read as one sentence, then pad the end again: the player moves on up

@@ -20,8 +20,12 @@ import os
 import sys
 import unicodedata
 
+from language_tables import read_languages
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT_DIR = os.path.join(HERE, "..", "content", "narration")
+# The clip folder of each language, from the language table.
+LANGUAGES = {language["code"]: language for language in read_languages()}
 
 PAUSE = "[pause]"
 
@@ -371,7 +375,7 @@ def english_whole(row, texts):
 
 
 def language_clips(lang):
-    index = {"ar": 0, "en": 1, "fr": 2}[lang]
+    index = int(LANGUAGES[lang]["clips"])
     clips = [(f"Words/Wor{i + 1:03d}", p) for i, p in enumerate(PHRASES[lang])]
     for row in ELEMENTS:
         z, symbol, en, fr, ar_spoken = row[0], row[1], row[2], row[3], row[5]

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads/GoogleAdMobController.h"
+#include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
 
@@ -10,28 +11,17 @@ namespace ptable {
 
 namespace {
 
-// The notice by language index. Arabic is written in logical order; the
-// fixers on the two texts shape it.
-struct WarningTexts {
-    const char* title;
-    const char* body;
-};
-constexpr WarningTexts kWarningTexts[3] = {
-    {"إعلان", "يلي ذلك إعلان. شكرا لمساعدتك في إبقاء هذا التطبيق مجانيا!"},
-    {"Advert", "An advert follows. Thank you for keeping this app free!"},
-    {"Publicité",
-     "Une publicité va suivre. Merci de nous aider à garder cette application "
-     "gratuite !"},
-};
+constexpr const char* kTitleKey = "advert.title";
+constexpr const char* kBodyKey = "advert.body";
 
 }  // namespace
 
-const char* AdvertNoticeTitle(int language) {
-    return kWarningTexts[language].title;
+const std::string& AdvertNoticeTitle(int language) {
+    return InterfaceText(language, kTitleKey);
 }
 
-const char* AdvertNoticeBody(int language) {
-    return kWarningTexts[language].body;
+const std::string& AdvertNoticeBody(int language) {
+    return InterfaceText(language, kBodyKey);
 }
 
 void WarningLanguage::Start() {
@@ -50,8 +40,8 @@ void WarningLanguage::Describe(nlohmann::json& out) const {
 }
 
 int WarningLanguage::Language() const {
-    int id = app ? app->currentLangID : 1;
-    return id >= 0 && id < 3 ? id : 1;
+    const int id = app ? app->currentLangID : FallbackLanguage();
+    return FindLanguage(id) ? id : FallbackLanguage();
 }
 
 void WarningLanguage::Apply() {

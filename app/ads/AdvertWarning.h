@@ -2,6 +2,8 @@
 // the interface language, and the first interstitial's request.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Widgets.h"
 
@@ -10,9 +12,10 @@ class GoogleAdMobController;
 
 namespace ptable {
 
-// The notice's title and text in a language (by language index).
-const char* AdvertNoticeTitle(int language);
-const char* AdvertNoticeBody(int language);
+// The notice's title and text in a language (by language index), from the
+// strings files.
+const std::string& AdvertNoticeTitle(int language);
+const std::string& AdvertNoticeBody(int language);
 
 // Writes the notice in the current interface language: when it is shown and
 // when the language changes while it shows. Only then, so the fixers' shaped

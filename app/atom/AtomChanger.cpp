@@ -65,7 +65,8 @@ void AtomChanger::SetUpAtom() {
         pt::Ref(NumberOFNetrons, "NumberOFNetrons").text = std::to_string(TotalCurrentNitronsCount);
 
         const auto& names = ElementsNames.at(CurrentAtomID);
-        pt::Log::Write(names.at(3) + kNameSeparator + names.at(1) + kNameSeparator + names.at(0));
+        pt::Log::Write(names.at(ptable::kSymbolColumn) + kNameSeparator + names.at(1) +
+                       kNameSeparator + names.at(0));
         std::string shellsLine = kShellsLinePrefix;
         for (std::size_t s = 0; s < current.size(); ++s) {
             if (s > 0) shellsLine += ',';
@@ -99,8 +100,8 @@ void AtomChanger::SetUpInterFaceText() {
     const auto& names = ElementsNames.at(CurrentAtomID);
     const std::string atomicNumber = std::to_string(TotalCurrentElectronsCount);
 
-    pt::Ref(AtomName, "AtomName").text = names.at(L);
-    pt::Ref(AtomSymbol, "AtomSymbol").text = names.at(3);
+    pt::Ref(AtomName, "AtomName").text = names.at(ptable::NameColumn(L));
+    pt::Ref(AtomSymbol, "AtomSymbol").text = names.at(ptable::kSymbolColumn);
     pt::Ref(AtomSymbolNumber, "AtomSymbolNumber").text = atomicNumber;
     pt::Ref(NeutronsName, "NeutronsName").text = PartsNames.at(1).at(L);
     pt::Ref(ProtonsName, "ProtonsName").text = PartsNames.at(0).at(L);
@@ -108,7 +109,7 @@ void AtomChanger::SetUpInterFaceText() {
     pt::Ref(NumberOnNeutrons, "NumberOnNeutrons").text = std::to_string(TotalCurrentNitronsCount);
     pt::Ref(NumberOnProtons, "NumberOnProtons").text = atomicNumber;
     pt::Ref(NumberOnElectrons, "NumberOnElectrons").text = atomicNumber;
-    pt::Ref(AtomType, "AtomType").text = names.at(L + 4);
+    pt::Ref(AtomType, "AtomType").text = names.at(ptable::CategoryColumn(L));
 
     std::vector<std::int32_t> shells(ElectronShells.at(0).size());
     Copy1Dim(ElectronShells, shells, CurrentAtomID);

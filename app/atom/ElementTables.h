@@ -37,6 +37,13 @@ extern const std::array<std::int32_t, kElementCount> kNeutrons;
 // 4 Arabic category, 5 English category, 6 French category: the name of
 // language L is column L, its category column L + 4.
 extern const std::array<std::array<std::string_view, kNameColumns>, kElementCount> kElementsNames;
+inline constexpr int kSymbolColumn = 3;
+inline constexpr int NameColumn(int language) {
+    return language;
+}
+inline constexpr int CategoryColumn(int language) {
+    return kSymbolColumn + 1 + language;
+}
 
 // What the narration speaks, as decimal text without sign, separators or
 // leading zeros. Column 0 category clip name ("Typ001" to "Typ010"),

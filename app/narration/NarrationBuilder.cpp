@@ -4,8 +4,10 @@
 #include <exception>
 
 #include "app/atom/AtomChanger.h"
+#include "app/atom/ElementTables.h"
 #include "app/narration/AudioPlayer.h"
 #include "app/narration/NumberClips.h"
+#include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Log.h"
 
@@ -17,7 +19,7 @@ constexpr const char* kWithName = "With name:";
 constexpr const char* kSoundPath = "Sound Path: ";
 constexpr const char* kCantPause = "Can't: MAudioPlayer.Pause()";
 constexpr const char* kCantClear = "Can't: MAudioPlayer.ClearPlayList()";
-// Every language but Arabic borrows the English single-clip narration.
+// The languages that the table marks borrow the English single-clip narration.
 constexpr const char* kSingleClipFolder = "/1/";
 constexpr size_t kSoundRowLength = 12;
 
@@ -28,7 +30,10 @@ void AtomChanger::RebiuldPlayList() {
     tryAbortOldSound();
     std::vector<std::string> paths;
     std::vector<std::string> names;
-    if (L != 0 && Robot_Sound) {
+    // An index that names no language counts as one of those: its element
+    // name does not exist to build the clip list from.
+    const ptable::Language* language = ptable::FindLanguage(L);
+    if ((!language || language->singleClip) && Robot_Sound) {
         const std::string path =
             soundFolderName + kSingleClipFolder + std::to_string(CurrentAtomID + 1);
         pt::Log::Write(kEnglishSound);
@@ -38,8 +43,8 @@ void AtomChanger::RebiuldPlayList() {
         names = {path};
     } else {
         paths = GenerateArabicSoundList();
-        const std::string& name =
-            ElementsNames.at(static_cast<size_t>(CurrentAtomID)).at(static_cast<size_t>(L));
+        const std::string& name = ElementsNames.at(static_cast<size_t>(CurrentAtomID))
+                                      .at(static_cast<size_t>(ptable::NameColumn(L)));
         names = {name};
         pt::Log::Write(kWithName + name);
     }

@@ -23,7 +23,7 @@ constexpr float kOverlayAboveTitle = 6;
 // middle, between the column and the info panel, rather than over the
 // screen's centre.
 constexpr float kHelpPanelCentreX = -145;
-constexpr float kHelpPanelWidth = 780;
+constexpr float kHelpPanelWidth = kPlayerSize.x;  // as wide as the player strip
 constexpr float kWarningCentreX = -144;
 constexpr Vec2 kWarningSize{620, 120};
 // Upright, the warning runs across the screen but for this margin either side.

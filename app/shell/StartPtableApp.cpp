@@ -7,15 +7,13 @@
 #include <string>
 
 #include "app/atom/AtomChanger.h"
+#include "app/shell/Languages.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/gestures/TouchGestures.h"
 
 namespace {
-
-// Language codes by language index; the cycle of the language button is as long as this.
-const std::array<const char*, 3> kLanguageCodes{"ar", "en", "fr"};
 
 // Help title by language index. The Arabic is stored already shaped
 // (presentation forms in display order), so it is shown as it is.
@@ -37,9 +35,6 @@ const std::array<std::array<const char*, 3>, 10> kHelpTexts{{
     {"ﻥﺍﺭﻭﺪﻟﺍ", "Rotate", "Tourner"},
     {"ﻢﺠﺤﻟﺍ", "Scale", "Échelle"},
 }};
-
-constexpr int kArabic = 0;
-constexpr int kFrench = 2;
 
 constexpr const char* kLogStart = "Haiiii";
 constexpr const char* kLogEndOfStart = "End Of Start............";
@@ -83,20 +78,20 @@ nlohmann::json SpriteNames(const std::vector<pt::SpritePtr>& sprites) {
 void StartPtableApp::Start() {
     pt::Log::Write(kLogStart);
 
+    // A system language that the table lets choose itself selects its row;
+    // any other goes to the default.
     const std::string system = LanguagePrefix(pt::Engine::Current().device.systemLanguage);
-    if (system == kLanguageCodes[kArabic]) {
-        currentLangID = kArabic;
-    } else if (system == kLanguageCodes[kFrench]) {
-        currentLangID = kFrench;
-    } else {
-        currentLangID = DefoultLangID;
-    }
+    const int chosen = ptable::LanguageIndex(system);
+    const ptable::Language* language = ptable::FindLanguage(chosen);
+    currentLangID = language && language->fromSystem ? chosen : DefoultLangID;
 
     CurrentOrintaionID = DefoultOrintationID;
     CurrentMovmentValueID = DefoutMovmentValueID;
     CurrentResizeValueID = DefoutResizeValueID;
 
-    laguge.assign(kLanguageCodes.begin(), kLanguageCodes.end());
+    // The cycle of the language button is as long as this.
+    laguge.clear();
+    for (const ptable::Language& l : ptable::Languages()) laguge.emplace_back(l.code);
     LablesHelp.assign(kHelpTitle.begin(), kHelpTitle.end());
     ContentLablesHelp.clear();
     for (const auto& row : kHelpTexts) ContentLablesHelp.emplace_back(row.begin(), row.end());
@@ -131,8 +126,9 @@ void StartPtableApp::ChangeLang() {
 }
 
 void StartPtableApp::UpdateUIText() {
-    pt::Ref(XHelpButton, "XHelpButton").GetObject().SetActive(currentLangID != kArabic);
-    pt::Ref(XHelpButtonAr, "XHelpButtonAr").GetObject().SetActive(currentLangID == kArabic);
+    const bool fromRight = ptable::IsRightToLeft(currentLangID);
+    pt::Ref(XHelpButton, "XHelpButton").GetObject().SetActive(!fromRight);
+    pt::Ref(XHelpButtonAr, "XHelpButtonAr").GetObject().SetActive(fromRight);
 
     pt::Ref(HelpMainLable, "HelpMainLable").text = LablesHelp.at(currentLangID);
     ChangeUI_TextAlignmaent(HelpMainLable, currentLangID);
@@ -148,7 +144,7 @@ void StartPtableApp::UpdateUIText() {
 void StartPtableApp::ChangeUI_TextAlignmaent(pt::Text* Ctxt, int LocationID) {
     // Arabic reads from the right, so its texts start at the right edge.
     pt::Ref(Ctxt, "Ctxt").alignment =
-        LocationID != kArabic ? pt::TextAnchor::UpperLeft : pt::TextAnchor::UpperRight;
+        ptable::IsRightToLeft(LocationID) ? pt::TextAnchor::UpperRight : pt::TextAnchor::UpperLeft;
 }
 
 void StartPtableApp::OpenHelpPanel() {

@@ -11,6 +11,7 @@
 #include "app/ads/GoogleAdMobController.h"
 #include "app/arabic/FixMyArabic.h"
 #include "app/shell/HideAfterSeconds.h"
+#include "app/shell/Languages.h"
 #include "app/shell/ScreenPlan.h"
 #include "app/shell/StartPtableApp.h"
 #include "app/table/PTable.h"
@@ -40,9 +41,6 @@ constexpr Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 // Long enough to read, and past the second after which the advert is asked for.
 constexpr float kWarningSeconds = 2.5f;
 constexpr Color kWarningAccent{0.98f, 0.80f, 0.18f, 1};
-// The notice reads English until its first showing writes it in the
-// interface language.
-constexpr int kEnglish = 1;
 
 pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 size) {
     pt::Object* o = Placed(parent, name, {0, 0}, position, size, {0, 0});
@@ -53,7 +51,9 @@ pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 si
     return text;
 }
 
-pt::Text* FilledText(pt::Object* parent, const char* name, const char* content, float size,
+// Written in the fallback language until the notice's first showing writes
+// it in the interface language.
+pt::Text* FilledText(pt::Object* parent, const char* name, const std::string& content, float size,
                      bool bold, Color color) {
     pt::Object* o = parent->AddChild(name);
     o->AddComponent<pt::RectTransform>()->Stretch();
@@ -84,7 +84,7 @@ pt::Object* BuildWarning(pt::Object* overlay, const StartPtableApp* app) {
     rt->Stretch();
     rt->anchorMin = {0, 0.55f};
     language->title =
-        FilledText(title, "Text", AdvertNoticeTitle(kEnglish), 30, true, kWarningAccent);
+        FilledText(title, "Text", AdvertNoticeTitle(FallbackLanguage()), 30, true, kWarningAccent);
     pt::Object* body = warning->AddChild("Body");
     auto* brt = body->AddComponent<pt::RectTransform>();
     brt->Stretch();
@@ -92,7 +92,7 @@ pt::Object* BuildWarning(pt::Object* overlay, const StartPtableApp* app) {
     // Inset from the rounded plate's sides; a long text wraps and shrinks to fit.
     brt->sizeDelta = {-32, -8};
     language->body =
-        FilledText(body, "Text", AdvertNoticeBody(kEnglish), 20, false, Color::White());
+        FilledText(body, "Text", AdvertNoticeBody(FallbackLanguage()), 20, false, Color::White());
     language->body->bestFit = true;
     language->body->minFontSize = 14;
     for (pt::Text* t : {language->title, language->body})

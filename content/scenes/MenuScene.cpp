@@ -20,6 +20,7 @@
 #include "app/atom/RotateAround.h"
 #include "app/shell/GifPlayer.h"
 #include "app/shell/KeepAtomWidthInView.h"
+#include "app/shell/Languages.h"
 #include "app/shell/MainMenuScreen.h"
 #include "app/shell/RotateLoadingImage.h"
 #include "content/scenes/SceneKit.h"
@@ -44,6 +45,9 @@ const Color kFrenchColor{0.62f, 0.7f, 0.86f, 1};
 const Color kStartGreen = Color::Bytes(38, 166, 91);
 const Color kHaloColor = Color::Bytes(120, 235, 160);
 const Color kSpinnerColor = palette::kElectron;
+
+// The app's name, in each language's strings.
+constexpr const char* kTitleKey = "menu.title";
 
 // Frames of both animations; the GifPlayer default count.
 constexpr int kAnimationFrames = 12;
@@ -267,12 +271,13 @@ void BuildMenuScene(pt::Scene& scene) {
     camera->AddComponent<KeepAtomWidthInView>()->canvas = canvas->AddComponent<pt::Canvas>();
     canvas->AddComponent<pt::RectTransform>()->Stretch();
 
-    AddTitleText(canvas, "Title", "Periodic Table", 78, 96, 76, true, kTitleColor);
-    // Written in logical order; the fixer shapes it for display at start.
-    AddTitleText(canvas, "SubtitleArabic", "الجدول الدوري", 160, 58, 40, true, kSubtitleColor)
+    auto title = [](const char* code) { return InterfaceText(LanguageIndex(code), kTitleKey); };
+    AddTitleText(canvas, "Title", title("en"), 78, 96, 76, true, kTitleColor);
+    // Stored in logical order; the fixer shapes it for display at start.
+    AddTitleText(canvas, "SubtitleArabic", title("ar"), 160, 58, 40, true, kSubtitleColor)
         ->GetObject()
         .AddComponent<FixMyArabic>();
-    AddTitleText(canvas, "SubtitleFrench", "Tableau périodique", 214, 44, 30, false, kFrenchColor);
+    AddTitleText(canvas, "SubtitleFrench", title("fr"), 214, 44, 30, false, kFrenchColor);
 
     // The table's outer columns frame the atom: alkali metals left, noble gases right.
     AddTileColumn(canvas, "LeftTile", -330,

@@ -6,6 +6,7 @@
 
 #include "app/atom/AtomChanger.h"
 #include "app/shell/HelpPanelLayout.h"
+#include "app/shell/Languages.h"
 #include "app/shell/ScreenPlan.h"
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
@@ -25,9 +26,6 @@ constexpr float kButtonSize = 64;
 // The column's buttons, top to bottom from under the top bar.
 constexpr float kButtonPitch = 74;
 
-const Color kArabicGreen = Color::Bytes(0, 122, 61);
-const Color kEnglishNavy = Color::Bytes(1, 33, 105);
-const Color kFrenchBlue = Color::Bytes(0, 85, 164);
 const Color kResetPurple = Color::Bytes(110, 70, 160);
 const Color kCloseRed = Color::Bytes(190, 45, 45);
 const Color kCellYellow = Color::Bytes(200, 170, 40);
@@ -44,9 +42,9 @@ struct ShellPictures {
 
 ShellPictures MakePictures() {
     ShellPictures p;
-    // By language index: Arabic, English, French.
-    p.language = {Plate("LangAR", "AR", kArabicGreen), Plate("LangEN", "EN", kEnglishNavy),
-                  Plate("LangFR", "FR", kFrenchBlue)};
+    // By language index, as the language table gives them.
+    for (const Language& l : Languages())
+        p.language.push_back(Plate((std::string("Lang") + l.label).c_str(), l.label, l.plate));
     // By axis state: 0 twist about y, 1 about x, 2 no twist.
     p.axis = {Plate("AxisY", "↻Y", palette::kTeal), Plate("AxisX", "↻X", palette::kTeal),
               Plate("AxisNone", "⊘", palette::kSwitchOff)};
@@ -151,7 +149,7 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
     app->PtableButton =
         PictureButton(column, "PtableButton", topLeft, ColumnSlot(0), buttonSize, pics.table);
     app->LangButton = ButtonWithPictureChild(column, "LangButton", topLeft, ColumnSlot(1),
-                                             buttonSize, pics.language[1]);
+                                             buttonSize, pics.language[FallbackLanguage()]);
     app->ChangeOrintaionDirectionButton = PictureButton(
         column, "ChangeOrintaionDirectionButton", topLeft, ColumnSlot(2), buttonSize, pics.axis[0]);
     app->MoveMentButton = ButtonWithPictureChild(column, "MoveMentButton", topLeft, ColumnSlot(3),
@@ -178,8 +176,16 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
     // in the order of the help texts; the buttons whose picture changes lend
     // it as it is.
     const pt::SpritePtr rowPictures[] = {
-        pics.language[1], pics.cell,  pics.axis[0],  pics.movement[0], pics.resize[0],
-        pics.reset,       pics.table, pics.moveHint, pics.rotateHint,  pics.scaleHint,
+        pics.language[FallbackLanguage()],
+        pics.cell,
+        pics.axis[0],
+        pics.movement[0],
+        pics.resize[0],
+        pics.reset,
+        pics.table,
+        pics.moveHint,
+        pics.rotateHint,
+        pics.scaleHint,
     };
     auto pictureOf = [](pt::Button* b, bool child) {
         pt::Object& o = child ? b->GetObject().Get("Image") : b->GetObject();
