@@ -24,9 +24,6 @@ namespace ptable {
 
 namespace {
 
-using pt::Color;
-using pt::Vec2;
-
 // Canvas units from the bottom-left corner (y up): the meter just above the
 // banner, the status above it, both inset from the window's edge to the
 // column's, clear of the table, which starts right of the column.
@@ -36,13 +33,13 @@ constexpr float kFpsHeight = 16;
 constexpr float kStatusAboveFps = 4;
 constexpr float kStatusHeight = 42;
 constexpr float kSmallText = 12;
-constexpr Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
+constexpr pt::Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 
 // Long enough to read, and past the second after which the advert is asked for.
 constexpr float kWarningSeconds = 2.5f;
-constexpr Color kWarningAccent{0.98f, 0.80f, 0.18f, 1};
+constexpr pt::Color kWarningAccent{0.98f, 0.80f, 0.18f, 1};
 
-pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 size) {
+pt::Text* SmallText(pt::Object* parent, const char* name, pt::Vec2 position, pt::Vec2 size) {
     pt::Object* o = Placed(parent, name, {0, 0}, position, size, {0, 0});
     auto* text = o->AddComponent<pt::Text>();
     text->fontSize = kSmallText;
@@ -54,7 +51,7 @@ pt::Text* SmallText(pt::Object* parent, const char* name, Vec2 position, Vec2 si
 // Written in the fallback language until the notice's first showing writes
 // it in the interface language.
 pt::Text* FilledText(pt::Object* parent, const char* name, const std::string& content, float size,
-                     bool bold, Color color) {
+                     bool bold, pt::Color color) {
     pt::Object* o = parent->AddChild(name);
     o->AddComponent<pt::RectTransform>()->Stretch();
     auto* text = o->AddComponent<pt::Text>();
@@ -91,8 +88,8 @@ pt::Object* BuildWarning(pt::Object* overlay, const StartPtableApp* app) {
     brt->anchorMax = {1, 0.55f};
     // Inset from the rounded plate's sides; a long text wraps and shrinks to fit.
     brt->sizeDelta = {-32, -8};
-    language->body =
-        FilledText(body, "Text", AdvertNoticeBody(FallbackLanguage()), 20, false, Color::White());
+    language->body = FilledText(body, "Text", AdvertNoticeBody(FallbackLanguage()), 20, false,
+                                pt::Color::White());
     language->body->bestFit = true;
     language->body->minFontSize = 14;
     for (pt::Text* t : {language->title, language->body})

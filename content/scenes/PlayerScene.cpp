@@ -30,7 +30,6 @@ constexpr float kStripPadding = 4;
 // grows and shrinks with the strip: 360 units on the 780-unit strip.
 constexpr float kSliderLeft = 336;
 constexpr float kSliderRightInset = 84;
-constexpr float kSliderHeight = 60;
 constexpr float kSliderBar = 10;
 constexpr float kSliderHandle = 36;
 constexpr float kToggleRightInset = 8;
@@ -73,7 +72,7 @@ pt::Slider* MakeTimeSlider(pt::Object* strip) {
     rt->anchorMax = {1, 0.5f};
     rt->pivot = {0, 0.5f};
     rt->anchoredPosition = {kSliderLeft, 0};
-    rt->sizeDelta = {-(kSliderLeft + kSliderRightInset), kSliderHeight};
+    rt->sizeDelta = {-(kSliderLeft + kSliderRightInset), kButtonSize};
     // Invisible, but the whole 60-unit height takes the finger.
     o->AddComponent<pt::Image>()->color = Color::Clear();
     auto* slider = o->AddComponent<pt::Slider>();
