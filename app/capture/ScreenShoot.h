@@ -21,6 +21,8 @@ class ScreenShoot : public pt::Component {
     // returns at once. A second press while one runs starts a second task.
     void TakeScreenshot();
     void Describe(nlohmann::json& out) const override;
+    // While a capture task runs: what must stay out of the picture stays hidden.
+    bool Capturing() const { return runningTasks_ > 0; }
 
     // Never this component's own object or one of its parents: a frame task
     // ends when its object is hidden, and the capture would stop half-way.

@@ -33,6 +33,7 @@ void BuildTableScene(pt::Scene& scene) {
     BuildArabicFixers(scene, parts);
     BuildAds(scene, parts);
     BuildCaptureAndLinks(scene, parts);
+    BuildKeyboard(scene, parts);
 }
 
 void RegisterScenes(pt::Engine& engine) {

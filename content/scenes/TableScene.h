@@ -45,5 +45,6 @@ void BuildTable(pt::Scene& scene, TableSceneParts& parts);
 void BuildArabicFixers(pt::Scene& scene, TableSceneParts& parts);
 void BuildAds(pt::Scene& scene, TableSceneParts& parts);
 void BuildCaptureAndLinks(pt::Scene& scene, TableSceneParts& parts);
+void BuildKeyboard(pt::Scene& scene, TableSceneParts& parts);
 
 }  // namespace ptable
