@@ -9,6 +9,7 @@
 #include "platform/automation/Dump.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Interface.h"
+#include "platform/ui/Widgets.h"
 
 namespace pt {
 
@@ -186,6 +187,18 @@ std::optional<std::string> ScriptRunner::Click(const std::string& path) {
     if (!rect) return "object '" + path + "' is not an interface object";
     Vec2 size = engine_.GetBackend() ? engine_.GetBackend()->ScreenSize() : Vec2{1280, 720};
     LayoutInterface(*scene, size);
+    // Inside a pannable area (a zoomed table) the object may lie out of view:
+    // it is brought into view first, as a person would scroll to it.
+    for (Object* o = target->Parent(); o; o = o->Parent()) {
+        auto* surface = o->GetComponent<GestureSurface>();
+        if (!surface || !surface->enabled) continue;
+        const Rect area = InterfaceRect(*o);
+        if (!area.Contains(rect->screenRect.Center())) {
+            surface->Reveal(*target);
+            LayoutInterface(*scene, size);
+        }
+        break;
+    }
     Vec2 at = rect->screenRect.Center();
     Object* hit = HitTest(*scene, at);
     if (!hit || !ClickableFor(hit))

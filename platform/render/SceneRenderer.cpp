@@ -72,6 +72,9 @@ struct TextItem {
 };
 
 // Pixel rectangle [x0, x1) x [y0, y1).
+// The mask of a command that no RectMask cuts: far past any screen.
+constexpr int kUnmasked = 1 << 24;
+
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
@@ -116,11 +119,17 @@ struct Command {
     int radius = 0;            // Fill: rounded corners
     TextureBlit blit;          // Blit
     int first = 0, count = 0;  // Triangles: corners in the frame's corner list
+    // Pixels outside this are left alone (a RectMask above it); everywhere by default.
+    PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};
+
+    // What it may touch once its mask has cut it.
+    PixelBox Visible() const { return box.Cut(mask); }
 
     bool SameAs(const Command& o, const std::vector<FillVertex>& corners,
                 const std::vector<FillVertex>& otherCorners) const {
         if (kind != o.kind || exact != o.exact || blend != o.blend || box != o.box ||
-            radius != o.radius || count != o.count || std::memcmp(&color, &o.color, sizeof color))
+            mask != o.mask || radius != o.radius || count != o.count ||
+            std::memcmp(&color, &o.color, sizeof color))
             return false;
         if (kind == Kind::Blit)
             return blit.serial == o.blit.serial && blit.x == o.blit.x && blit.y == o.blit.y &&
@@ -164,6 +173,7 @@ struct SceneRenderer::Impl {
     std::vector<Command> commands, lastCommands;
     std::vector<FillVertex> corners, lastCorners;
     std::vector<TextureBlit> placed;
+    PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};  // of the interface being built
     bool haveLast = false;
     PixelBox lastScreen;
 
@@ -402,6 +412,7 @@ struct SceneRenderer::Impl {
         c.box = BoxAround(b.x, b.y, b.x + b.w, b.y + b.h);
         c.exact = b.w == static_cast<float>(b.textureW) && b.h == static_cast<float>(b.textureH) &&
                   b.x == std::floor(b.x) && b.y == std::floor(b.y);
+        c.mask = mask;
         commands.push_back(c);
     }
 
@@ -478,6 +489,7 @@ struct SceneRenderer::Impl {
         f.box = {x0, y0, x1, y1};
         f.color = ToColor8(c);
         f.radius = std::min(static_cast<int>(std::lround(radiusPx)), std::min(w, h) / 2);
+        f.mask = mask;
         commands.push_back(f);
     }
 
@@ -538,7 +550,17 @@ struct SceneRenderer::Impl {
                 for (const TextureBlit& b : placed) AddBlit(b, t->color);
             }
         }
+        const PixelBox outer = mask;
+        if (Enabled<RectMask>(o)) {
+            if (!laidOut) rect = InterfaceRect(o);
+            // Whole pixels the rectangle covers at least half of, as the fills round them.
+            mask = mask.Cut({static_cast<int>(std::lround(rect.x)),
+                             static_cast<int>(std::lround(rect.y)),
+                             static_cast<int>(std::lround(rect.x + rect.w)),
+                             static_cast<int>(std::lround(rect.y + rect.h))});
+        }
         for (auto& child : o.Children()) DrawUi(*child);
+        mask = outer;
     }
 
     // Drawing the commands ---------------------------------------------------
@@ -657,7 +679,7 @@ struct SceneRenderer::Impl {
     std::vector<PixelBox> Damage(const PixelBox& screen) const {
         std::vector<PixelBox> boxes;
         auto mark = [&](const Command& c) {
-            PixelBox b = c.box.Cut(screen);
+            PixelBox b = c.Visible().Cut(screen);
             if (!b.Empty()) boxes.push_back(b);
         };
         auto same = [&](size_t i, size_t j) {
@@ -701,7 +723,7 @@ struct SceneRenderer::Impl {
             changed = false;
             for (PixelBox& d : boxes)
                 for (const Command& c : commands) {
-                    PixelBox b = c.box.Cut(screen);
+                    PixelBox b = c.Visible().Cut(screen);
                     if (!c.exact && b.Meets(d) && !d.Holds(b)) {
                         d = d.Join(b);
                         changed = true;
@@ -734,16 +756,31 @@ struct SceneRenderer::Impl {
             damage = Damage(screen);
         else
             damage = {screen};
-        for (const PixelBox& d : damage) {
-            SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            if (keepsPixels && SDL_RenderSetClipRect(renderer, &clip) != 0)
+        bool clipped = false;
+        auto clipTo = [&](const PixelBox& b) {
+            FlushSdl();
+            SDL_Rect clip{b.x0, b.y0, std::max(b.x1 - b.x0, 0), std::max(b.y1 - b.y0, 0)};
+            if (SDL_RenderSetClipRect(renderer, &clip) != 0)
                 LogSdlError("SDL_RenderSetClipRect failed");
-            for (const Command& c : commands)
-                if (c.box.Meets(d)) Run(c, d);
+            clipped = true;
+        };
+        for (const PixelBox& d : damage) {
+            PixelBox current = d;
+            if (keepsPixels) clipTo(d);
+            for (const Command& c : commands) {
+                if (!c.Visible().Meets(d)) continue;
+                // A masked command draws only inside its mask, in this box.
+                const PixelBox want = d.Cut(c.mask);
+                if (want != current) {
+                    clipTo(want);
+                    current = want;
+                }
+                Run(c, want);
+            }
             FlushSdl();
         }
         if (SDL_RenderFlush(renderer) != 0) LogSdlError("SDL_RenderFlush failed");
-        if (keepsPixels && !damage.empty() && SDL_RenderSetClipRect(renderer, nullptr) != 0)
+        if (clipped && SDL_RenderSetClipRect(renderer, nullptr) != 0)
             LogSdlError("SDL_RenderSetClipRect failed");
         std::swap(commands, lastCommands);
         std::swap(corners, lastCorners);

@@ -15,6 +15,7 @@
 namespace pt {
 
 class Toggle;
+class GestureSurface;
 
 // Writes RectTransform::screenRect of every interface object for a window size
 // (hidden ones too, so a dump shows where they would be; hidden children take
@@ -66,6 +67,9 @@ class InterfaceInput : public EngineSystem {
     struct Pointer {
         int id = 0;
         Vec2 position;
+        Vec2 start;                         // where it went down
+        GestureSurface* surface = nullptr;  // the pannable area it went down on
+        bool joined = false;                // it pans or pinches that area: no tap
         Component* widget = nullptr;  // the Button, Toggle or Slider it pressed; null: a gesture
         float grabOffset = 0;         // slider: pointer x minus the handle's centre at the press
         bool secondary = false;
@@ -73,8 +77,12 @@ class InterfaceInput : public EngineSystem {
     void Down(Engine& engine, Scene& scene, const PointerEvent& e);
     void Move(Engine& engine, Scene& scene, const PointerEvent& e);
     void Up(Engine& engine, Scene& scene, const PointerEvent& e);
-    void Wheel(Engine& engine, const PointerEvent& e);
+    void Wheel(Engine& engine, Scene& scene, const PointerEvent& e);
     void Release(Scene& scene, Pointer& p);
+    void ReleaseWidget(Scene& scene, Pointer& p);
+    // The press of `p` becomes part of a gesture of its surface.
+    static void LetGo(Pointer& p);
+    void Deliver(Engine& engine, Scene& scene, const GestureEvent& g, GestureSurface* surface);
     Pointer* Find(int id);
 
     std::vector<Pointer> pointers_;  // in the order they went down

@@ -55,11 +55,32 @@ float WrapDegrees(float d) {
     return d;
 }
 
-void Deliver(Engine& engine, const GestureEvent& g) {
-    Engine::Guarded("gesture", [&] { engine.gestures.Invoke(g); });
+// The pannable area that a press on `hit` lands in: the nearest enabled
+// GestureSurface of the hit object or its parents.
+GestureSurface* SurfaceOf(Object* hit) {
+    for (Object* o = hit; o; o = o->Parent())
+        for (auto& c : o->Components())
+            if (auto* s = dynamic_cast<GestureSurface*>(c.get()); s && s->enabled) return s;
+    return nullptr;
 }
 
 }  // namespace
+
+void InterfaceInput::Deliver(Engine& engine, Scene& scene, const GestureEvent& g,
+                             GestureSurface* surface) {
+    if (surface && StillInScene(scene, surface) && surface->enabled &&
+        surface->GetObject().ActiveInHierarchy()) {
+        Engine::Guarded("surface gesture", [&] { surface->OnSurfaceGesture(g); });
+        return;
+    }
+    Engine::Guarded("gesture", [&] { engine.gestures.Invoke(g); });
+}
+
+void InterfaceInput::LetGo(Pointer& p) {
+    if (auto* b = dynamic_cast<Button*>(p.widget)) b->pressed = false;
+    p.widget = nullptr;
+    p.joined = true;
+}
 
 InterfaceInput::Pointer* InterfaceInput::Find(int id) {
     for (auto& p : pointers_)
@@ -82,7 +103,7 @@ void InterfaceInput::BeginFrame(Engine& engine, Scene& scene) {
                 Up(engine, scene, e);
                 break;
             case PointerAction::Wheel:
-                Wheel(engine, e);
+                Wheel(engine, scene, e);
                 break;
         }
     }
@@ -108,8 +129,20 @@ void InterfaceInput::Down(Engine& engine, Scene& scene, const PointerEvent& e) {
     Pointer p;
     p.id = e.pointerId;
     p.position = e.position;
+    p.start = e.position;
     p.secondary = e.secondary;
-    p.widget = e.secondary ? nullptr : WidgetAt(scene, e.position);
+    Object* hit = HitTest(scene, e.position);
+    p.surface = SurfaceOf(hit);
+    p.widget = e.secondary ? nullptr : ClickableFor(hit);
+    // A second finger on a pannable area: both fingers pinch it, whatever they pressed.
+    if (p.surface) {
+        for (auto& other : pointers_) {
+            if (other.surface != p.surface) continue;
+            if (dynamic_cast<Button*>(other.widget)) LetGo(other);
+            other.joined = p.joined = true;
+        }
+        if (p.joined && dynamic_cast<Button*>(p.widget)) p.widget = nullptr;
+    }
     if (p.widget && Usable(p.widget)) {
         if (auto* b = dynamic_cast<Button*>(p.widget)) b->pressed = true;
         if (auto* s = dynamic_cast<Slider*>(p.widget)) {
@@ -132,6 +165,12 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
     if (!p) return;  // a mouse moving with no button held
     Vec2 before = p->position;
     p->position = e.position;
+    // A press on a button of a pannable area that travels on pans the area instead.
+    if (p->surface && dynamic_cast<Button*>(p->widget) &&
+        (p->position - p->start).Length() > p->surface->slop) {
+        LetGo(*p);
+        before = p->start;
+    }
     if (p->widget) {
         if (!StillInScene(scene, p->widget) || !Usable(p->widget)) return;
         if (auto* b = dynamic_cast<Button*>(p->widget))
@@ -152,13 +191,14 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
             g.kind = GestureKind::Drag;
             g.delta = e.position - before;
         }
-        if (g.degrees != 0 || g.delta != Vec2{}) Deliver(engine, g);
+        if (g.degrees != 0 || g.delta != Vec2{}) Deliver(engine, scene, g, p->surface);
         return;
     }
     // Two fingers: the first two gesture pointers make the pair.
     Pointer* a = gesture[0];
     Pointer* b = gesture[1];
     if (p != a && p != b) return;
+    GestureSurface* surface = a->surface == b->surface ? a->surface : nullptr;
     Vec2 oldA = p == a ? before : a->position;
     Vec2 oldB = p == b ? before : b->position;
     Vec2 newA = a->position, newB = b->position;
@@ -169,7 +209,7 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
         g.kind = GestureKind::Pinch;
         g.position = mid;
         g.factor = d1 / d0;
-        Deliver(engine, g);
+        Deliver(engine, scene, g, surface);
     }
     if (d0 > 0 && d1 > 0) {
         float turn = WrapDegrees(ScreenAngle(newA, newB) - ScreenAngle(oldA, oldB));
@@ -178,12 +218,22 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
             g.kind = GestureKind::Twist;
             g.position = mid;
             g.degrees = turn;
-            Deliver(engine, g);
+            Deliver(engine, scene, g, surface);
         }
     }
 }
 
 void InterfaceInput::Release(Scene& scene, Pointer& p) {
+    // Taps on a pannable area are its business too (a double tap resets its zoom).
+    GestureSurface* tapped =
+        p.surface && !p.joined && (p.position - p.start).Length() <= p.surface->slop ? p.surface
+                                                                                     : nullptr;
+    ReleaseWidget(scene, p);
+    if (tapped && StillInScene(scene, tapped) && tapped->enabled)
+        Engine::Guarded("surface tap", [&] { tapped->OnSurfaceTap(p.position); });
+}
+
+void InterfaceInput::ReleaseWidget(Scene& scene, Pointer& p) {
     if (!p.widget || !StillInScene(scene, p.widget)) return;
     bool usable = Usable(p.widget);
     bool inside = WidgetAt(scene, p.position) == p.widget;
@@ -208,7 +258,7 @@ void InterfaceInput::Up(Engine&, Scene& scene, const PointerEvent& e) {
     Release(scene, p);
 }
 
-void InterfaceInput::Wheel(Engine& engine, const PointerEvent& e) {
+void InterfaceInput::Wheel(Engine& engine, Scene& scene, const PointerEvent& e) {
     if (e.wheel.y == 0) return;
     GestureEvent g;
     g.position = e.position;
@@ -219,7 +269,7 @@ void InterfaceInput::Wheel(Engine& engine, const PointerEvent& e) {
         g.kind = GestureKind::Pinch;
         g.factor = std::pow(wheelPinchFactor, e.wheel.y);
     }
-    Deliver(engine, g);
+    Deliver(engine, scene, g, SurfaceOf(HitTest(scene, e.position)));
 }
 
 }  // namespace pt

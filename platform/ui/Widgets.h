@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -132,6 +133,32 @@ class Toggle : public Component {
 
   private:
     bool isOn_ = true;
+};
+
+// Clips its object's children to its rectangle: they are drawn, and take
+// pointers, only inside it, so content moved past its edges (a zoomed table)
+// stays within its place on screen.
+class RectMask : public Component {
+    PT_COMPONENT(RectMask)
+};
+
+// An area whose content can be panned and pinched although buttons cover it.
+// A press on a button under it turns into a gesture of the area once the
+// pointer has moved `slop` pixels, or once a second finger comes down on the
+// area; a press released before that clicks as anywhere else. The area's
+// gestures go to OnSurfaceGesture instead of Engine::gestures, so nothing
+// behind it moves along, and each of its taps to OnSurfaceTap.
+class GestureSurface : public Component {
+  public:
+    float slop = 12;  // window pixels
+    // A drag, pinch or twist that began on the area.
+    virtual void OnSurfaceGesture(const GestureEvent&) {}
+    // A press and release on the area that did not move past the slop, after
+    // any click it made.
+    virtual void OnSurfaceTap(Vec2) {}
+    // Moves the content so that `child` lies inside the area, as a person
+    // would before tapping it; the automation's click calls it.
+    virtual void Reveal(const Object&) {}
 };
 
 // Arranges the shown children of its object in a row or a column.

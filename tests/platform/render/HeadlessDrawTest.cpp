@@ -123,6 +123,42 @@ TEST_F(HeadlessDraw, ToggleOffHidesItsCheckmark) {
     EXPECT_TRUE(PixelNear(img, {"toggle box without its checkmark", 680, 340, 210, 214, 224}));
 }
 
+TEST_F(HeadlessDraw, AMaskCutsItsChildrenAtItsEdgesAsTheyMove) {
+    Engine engine;
+    Image* inside = nullptr;
+    engine.RegisterScene("Widgets", [&](Scene& s) {
+        testing::WidgetScene parts = BuildWidgetScene(s, false);
+        Object* area = testing::PlaceAt(parts.canvas, "Area", 20, 500, 200, 100);
+        area->AddComponent<RectMask>();
+        inside = testing::Block(area, "Inside", 130, 0, Color::Bytes(250, 0, 0), 200);
+    });
+    auto backend = CreateHeadlessBackend({});
+    ASSERT_NE(backend, nullptr);
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Widgets");
+    auto shot = [&](const std::string& name) {
+        engine.Step();
+        PixelImage img;
+        std::string error;
+        EXPECT_TRUE(backend->SavePng(OutDir() + "/" + name)) << name;
+        EXPECT_TRUE(LoadPng(OutDir() + "/" + name, img, error)) << error;
+        return img;
+    };
+    struct {
+        int r, g, b;
+    } bg{static_cast<int>(kBackground.r * 255 + 0.5f), static_cast<int>(kBackground.g * 255 + 0.5f),
+         static_cast<int>(kBackground.b * 255 + 0.5f)};
+    PixelImage first = shot("mask-1.png");
+    EXPECT_TRUE(PixelNear(first, {"masked child inside the area", 200, 550, 250, 0, 0}));
+    EXPECT_TRUE(PixelNear(first, {"masked child past the area", 300, 550, bg.r, bg.g, bg.b}));
+    // Moved left past the other edge: only what is inside the area is drawn again.
+    inside->GetObject().Require<RectTransform>().anchoredPosition = {-80, 0};
+    PixelImage second = shot("mask-2.png");
+    EXPECT_TRUE(PixelNear(second, {"moved child inside the area", 60, 550, 250, 0, 0}));
+    EXPECT_TRUE(PixelNear(second, {"moved child left of the area", 10, 550, bg.r, bg.g, bg.b}));
+    EXPECT_TRUE(PixelNear(second, {"where the child was", 200, 550, bg.r, bg.g, bg.b}));
+}
+
 TEST_F(HeadlessDraw, TwoRunsGiveTheSameBytes) {
     std::string first = ReadBytes(DrawOnce("run1.png"));
     std::string second = ReadBytes(DrawOnce("run2.png"));

@@ -340,3 +340,97 @@ TEST_F(InputTest, DesktopStandInsWheelPinchesModifierWheelAndRightDragTwist) {
 
 }  // namespace
 }  // namespace pt
+
+namespace pt {
+namespace {
+
+// A pannable area that keeps what it is told.
+class RecordingSurface : public GestureSurface {
+    PT_COMPONENT(RecordingSurface)
+  public:
+    void OnSurfaceGesture(const GestureEvent& g) override { gestures.push_back(g); }
+    void OnSurfaceTap(Vec2 at) override { taps.push_back(at); }
+    std::vector<GestureEvent> gestures;
+    std::vector<Vec2> taps;
+};
+
+class SurfaceInputTest : public InputTest {
+  protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        engine.Step();
+        area = Box("Area", 100, 100, 400, 400);
+        surface = area->AddComponent<RecordingSurface>();
+        area->AddComponent<RectMask>();
+        // Children are placed from the area's corner: the cell covers 100..200 of the window.
+        auto* b = Box("Cell", 0, 0, 100, 100, area)->AddComponent<Button>();
+        b->onClick.Add("count", [this] { clicks.push_back("Cell"); });
+        // A child reaching past the area's right edge, where the mask cuts it.
+        Box("Wide", 350, 200, 200, 100, area)->AddComponent<Button>()->onClick.Add("count", [this] {
+            clicks.push_back("Wide");
+        });
+        engine.Step();
+    }
+    Object* area = nullptr;
+    RecordingSurface* surface = nullptr;
+};
+
+TEST_F(SurfaceInputTest, APressThatStaysIsAClickAndATapOfTheArea) {
+    Tap(150, 150);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Cell"});
+    ASSERT_EQ(surface->taps.size(), 1u);
+    EXPECT_TRUE(surface->gestures.empty());
+    // A press that wanders a little, within the slop, still clicks.
+    Send(PointerAction::Down, 150, 150);
+    engine.Step();
+    Send(PointerAction::Move, 158, 150);
+    engine.Step();
+    Send(PointerAction::Up, 158, 150);
+    engine.Step();
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(SurfaceInputTest, APressThatTravelsPansTheAreaAndClicksNothing) {
+    Send(PointerAction::Down, 150, 150);
+    engine.Step();
+    for (int x = 160; x <= 190; x += 10) {
+        Send(PointerAction::Move, static_cast<float>(x), 150);
+        engine.Step();
+    }
+    Send(PointerAction::Up, 190, 150);
+    engine.Step();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(surface->taps.empty());
+    float moved = 0;
+    for (auto& g : surface->gestures) moved += g.kind == GestureKind::Drag ? g.delta.x : 0;
+    EXPECT_FLOAT_EQ(moved, 40) << "the whole way from the press, slop included";
+    EXPECT_TRUE(gestures.empty()) << "nothing behind the area moves along";
+}
+
+TEST_F(SurfaceInputTest, ASecondFingerMakesAPinchOfTheAreaEvenOnAButton) {
+    Send(PointerAction::Down, 150, 150, 0);
+    engine.Step();
+    Send(PointerAction::Down, 250, 150, 1);
+    engine.Step();
+    Send(PointerAction::Move, 300, 150, 1);
+    engine.Step();
+    Send(PointerAction::Up, 300, 150, 1);
+    Send(PointerAction::Up, 150, 150, 0);
+    engine.Step();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(surface->taps.empty());
+    float factor = 1;
+    for (auto& g : surface->gestures) factor *= g.kind == GestureKind::Pinch ? g.factor : 1;
+    EXPECT_FLOAT_EQ(factor, 1.5f);
+    EXPECT_TRUE(gestures.empty());
+}
+
+TEST_F(SurfaceInputTest, TheMaskKeepsPointersToItsRectangle) {
+    Tap(480, 350);  // the wide child, inside the area
+    Tap(600, 350);  // the wide child, past the area's edge
+    EXPECT_EQ(clicks, std::vector<std::string>{"Wide"});
+    EXPECT_EQ(HitTest(*engine.ActiveScene(), {600, 350}), nullptr);
+}
+
+}  // namespace
+}  // namespace pt
