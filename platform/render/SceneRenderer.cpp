@@ -551,7 +551,7 @@ struct SceneRenderer::Impl {
             }
         }
         const PixelBox outer = mask;
-        if (Enabled<RectMask>(o)) {
+        if (o.GetEnabledComponent<RectMask>()) {
             if (!laidOut) rect = InterfaceRect(o);
             // Whole pixels the rectangle covers at least half of, as the fills round them.
             mask = mask.Cut({static_cast<int>(std::lround(rect.x)),

@@ -131,7 +131,7 @@ void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen) {
 
 Object* HitInside(Object& o, Vec2 point) {
     if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return nullptr;
-    if (Enabled<RectMask>(o) && !InterfaceRect(o).Contains(point)) return nullptr;
+    if (o.GetEnabledComponent<RectMask>() && !InterfaceRect(o).Contains(point)) return nullptr;
     const auto& kids = o.Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Object* hit = HitInside(**it, point)) return hit;
