@@ -3,10 +3,12 @@
 // object is shown in the scene, in the order in which the scene added them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Task.h"
 
@@ -67,5 +69,26 @@ class Component {
     }                                                                \
                                                                      \
   private:
+
+// dynamic_cast<T*>(c), remembered per dynamic type. The drawing, layout and
+// input passes ask every component of every object what it is each frame; a
+// plain dynamic_cast compares type names for each miss, which made up nearly
+// half of a frame. Whether a type is a T never changes, so a small table
+// keyed by the type answers after the first time. Main thread and workers
+// each keep their own table.
+template <typename T, typename C>
+T* ComponentCast(C* c) {
+    static_assert(std::is_base_of_v<Component, std::remove_cv_t<C>>);
+    if (!c) return nullptr;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static thread_local Slot slots[64];
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+    if (slot.type != type) slot = {type, dynamic_cast<T*>(c) != nullptr};
+    return slot.is ? static_cast<T*>(c) : nullptr;
+}
 
 }  // namespace pt

@@ -66,14 +66,14 @@ class Object {
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
+            if (auto p = ComponentCast<T>(c.get())) return p;
         return nullptr;
     }
     // The first component of type T that is enabled; null when there is none.
     template <typename T>
     T* GetEnabledComponent() const {
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get()); p && p->enabled) return p;
+            if (auto p = ComponentCast<T>(c.get()); p && p->enabled) return p;
         return nullptr;
     }
     // Like GetComponent, but a missing component is an error that names the object.

@@ -47,7 +47,7 @@ class Scene {
     template <typename T>
     T* FindComponent() const {
         for (auto* c : components_)
-            if (auto p = dynamic_cast<T*>(c)) return p;
+            if (auto p = ComponentCast<T>(c)) return p;
         return nullptr;
     }
 

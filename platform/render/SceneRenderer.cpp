@@ -419,7 +419,7 @@ struct SceneRenderer::Impl {
     void Draw3D(Scene& scene, Vec2 size) {
         const Camera* camera = nullptr;
         for (Component* c : scene.Components()) {
-            auto* cam = dynamic_cast<Camera*>(c);
+            auto* cam = ComponentCast<Camera>(c);
             if (cam && cam->enabled && cam->GetObject().ActiveInHierarchy()) {
                 camera = cam;
                 break;
@@ -442,9 +442,9 @@ struct SceneRenderer::Impl {
         texts.clear();
         for (Component* c : scene.Components()) {
             if (!c || !c->enabled) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+            if (auto* m = ComponentCast<MeshRenderer>(c)) {
                 if (m->GetObject().ActiveInHierarchy()) AddMesh(*m, vp);
-            } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+            } else if (auto* tm = ComponentCast<TextMesh>(c)) {
                 if (tm->GetObject().ActiveInHierarchy()) AddText(*tm, vp);
             }
         }
@@ -525,19 +525,19 @@ struct SceneRenderer::Impl {
         Rect rect;
         float scale = 1;
         for (auto& c : o.Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            auto* g = ComponentCast<const Graphic>(c.get());
             if (!g || !g->enabled) continue;
             if (!laidOut) {
                 rect = InterfaceRect(o);
                 scale = InterfaceScale(o);
                 laidOut = true;
             }
-            if (auto* img = dynamic_cast<const Image*>(g)) {
+            if (auto* img = ComponentCast<const Image>(g)) {
                 DrawPicture(img->sprite, rect, Mul(img->color, tint), img->preserveAspect,
                             img->cornerRadius * scale);
-            } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
+            } else if (auto* raw = ComponentCast<const RawImage>(g)) {
                 DrawPicture(raw->texture, rect, raw->color, false, 0);
-            } else if (auto* t = dynamic_cast<const Text*>(g)) {
+            } else if (auto* t = ComponentCast<const Text>(g)) {
                 int px = static_cast<int>(std::lround(t->fontSize * scale));
                 if (t->bestFit)
                     px = text.FitSize(t->text, px,
@@ -712,11 +712,23 @@ struct SceneRenderer::Impl {
         }
         for (; i < n; ++i) mark(commands[i]);
         for (; j < m; ++j) mark(lastCommands[j]);
-        if (boxes.size() > kMaxDamageBoxes * 4) {
-            PixelBox all;
-            for (const PixelBox& b : boxes) all = all.Join(b);
-            boxes = {all};
+        // Boxes that meet become one (the batches of a moving 3D model all do).
+        std::vector<PixelBox> merged;
+        for (const PixelBox& b : boxes) {
+            PixelBox grown = b;
+            for (bool joined = true; joined;) {
+                joined = false;
+                for (size_t k = 0; k < merged.size(); ++k)
+                    if (merged[k].Meets(grown)) {
+                        grown = grown.Join(merged[k]);
+                        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(k));
+                        joined = true;
+                        break;
+                    }
+            }
+            merged.push_back(grown);
         }
+        boxes = std::move(merged);
         // A command that cannot be drawn in part is drawn whole, and so is
         // everything under and over it there; boxes that meet become one.
         for (bool changed = true; changed;) {

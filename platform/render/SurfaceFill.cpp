@@ -4,6 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pt {
 
 namespace {
@@ -37,21 +41,32 @@ void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8
                           (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
     int cy0 = std::max({y0, 0, t.clipY0}), cy1 = std::min({y1, t.height, t.clipY1});
     int cx0 = std::max({x0, 0, t.clipX0}), cx1 = std::min({x1, t.width, t.clipX1});
+    auto span = [&](std::uint32_t* row, int from, int to) {
+        if (from >= to) return;
+        if (c.a >= 255)
+            std::fill(row + from, row + to, solid);
+        else
+            for (int x = from; x < to; ++x) row[x] = Blend(row[x], c, c.a);
+    };
     for (int y = cy0; y < cy1; ++y) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         // Corner rows: the row of the coverage table, mirrored for the bottom.
         int cornerRow = y - y0 < r ? y - y0 : y1 - 1 - y < r ? y1 - 1 - y : -1;
-        for (int x = cx0; x < cx1; ++x) {
-            int a = c.a;
-            if (cornerRow >= 0) {
-                int cornerCol = x - x0 < r ? x - x0 : x1 - 1 - x < r ? x1 - 1 - x : -1;
-                if (cornerCol >= 0) a = a * CornerCoverage(cornerCol, cornerRow, r) / 255;
-            }
+        if (cornerRow < 0) {
+            span(row, cx0, cx1);
+            continue;
+        }
+        auto corner = [&](int x, int cornerCol) {
+            int a = c.a * CornerCoverage(cornerCol, cornerRow, r) / 255;
             if (a >= 255)
                 row[x] = solid;
             else if (a > 0)
                 row[x] = Blend(row[x], c, a);
-        }
+        };
+        int leftEnd = std::min(cx1, x0 + r), rightStart = std::max(cx0, x1 - r);
+        for (int x = cx0; x < leftEnd; ++x) corner(x, x - x0);
+        span(row, std::max(cx0, x0 + r), std::min(cx1, x1 - r));
+        for (int x = std::max(rightStart, leftEnd); x < cx1; ++x) corner(x, x1 - 1 - x);
     }
 }
 
@@ -134,57 +149,98 @@ void FillOne(const PixelTarget& t, const FillVertex* v0, const FillVertex* v1, c
         gradY[i] = static_cast<float>(gy);
         rowStart[i] = static_cast<float>(v);
     }
-    auto fillRow = [&](int y) {
-        // The span of this row where all three edge values are >= 0.
-        std::int64_t xs = x0, xe = x1 - 1;
-        bool empty = false;
-        for (int k = 0; k < 3 && !empty; ++k) {
-            std::int64_t st = stepX[k];
-            if (st > 0) {
-                if (w[k] < 0) xs = std::max(xs, x0 + (-w[k] + st - 1) / st);
-            } else if (st < 0) {
-                if (w[k] < 0)
-                    empty = true;
-                else
-                    xe = std::min(xe, x0 + w[k] / -st);
-            } else if (w[k] < 0) {
-                empty = true;
+    // The edge walk in `I`: 32-bit arithmetic where every value provably fits
+    // (almost every triangle: it divides several times faster), 64-bit else.
+    auto walk = [&](auto zero) {
+        using I = decltype(zero);
+        I sx[3], sy[3], wr[3];
+        for (int k = 0; k < 3; ++k) {
+            sx[k] = static_cast<I>(stepX[k]);
+            sy[k] = static_cast<I>(stepY[k]);
+            wr[k] = static_cast<I>(w[k]);
+        }
+        auto fillRow = [&](int y) {
+            // The span of this row where all three edge values are >= 0.
+            I xs = static_cast<I>(x0), xe = static_cast<I>(x1 - 1);
+            for (int k = 0; k < 3; ++k) {
+                I st = sx[k];
+                if (st > 0) {
+                    if (wr[k] < 0)
+                        xs = std::max<I>(xs, static_cast<I>(x0 + (-wr[k] + st - 1) / st));
+                } else if (st < 0) {
+                    if (wr[k] < 0) return;
+                    xe = std::min<I>(xe, static_cast<I>(x0 + wr[k] / -st));
+                } else if (wr[k] < 0) {
+                    return;
+                }
             }
-        }
-        if (empty || xs > xe) return;
-        // Clipping only narrows what is written; the colours still start at
-        // the span's first pixel so they come out as they would unclipped.
-        std::int64_t ws = std::max<std::int64_t>(xs, t.clipX0);
-        std::int64_t we = std::min<std::int64_t>(xe, t.clipX1 - 1);
-        if (ws > we) return;
-        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-        if (flat) {
-            std::fill(row + ws, row + we + 1, flatPixel);
-            return;
-        }
-        float off = static_cast<float>(xs - x0);
-        float col[4];
-        for (int i = 0; i < 4; ++i) col[i] = rowStart[i] + grad[i] * off;
-        for (std::int64_t x = xs; x < ws; ++x)
-            for (int i = 0; i < 4; ++i) col[i] += grad[i];
-        for (std::int64_t x = ws; x <= we; ++x) {
-            int r = std::clamp(static_cast<int>(col[0] + 0.5f), 0, 255);
-            int g = std::clamp(static_cast<int>(col[1] + 0.5f), 0, 255);
-            int bl = std::clamp(static_cast<int>(col[2] + 0.5f), 0, 255);
-            int al = std::clamp(static_cast<int>(col[3] + 0.5f), 0, 255);
-            if (!blend || al >= 255)
-                row[x] = (static_cast<std::uint32_t>(r) << 16) |
-                         (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(bl);
-            else if (al > 0)
-                row[x] = Blend(row[x], {r, g, bl, al}, al);
-            for (int i = 0; i < 4; ++i) col[i] += grad[i];
+            if (xs > xe) return;
+            // Clipping only narrows what is written; the colours still start at
+            // the span's first pixel so they come out as they would unclipped.
+            I ws = std::max<I>(xs, static_cast<I>(t.clipX0));
+            I we = std::min<I>(xe, static_cast<I>(std::min(t.clipX1, t.width) - 1));
+            if (ws > we) return;
+            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+            if (flat) {
+                std::fill(row + ws, row + we + 1, flatPixel);
+                return;
+            }
+            float off = static_cast<float>(xs - x0);
+#if defined(__SSE2__)
+            // The four channels side by side: the same float additions as
+            // one channel at a time, and truncation then saturation to
+            // 0..255 is what the clamped conversion gives.
+            __m128 step = _mm_loadu_ps(grad);
+            __m128 col = _mm_add_ps(_mm_loadu_ps(rowStart), _mm_mul_ps(step, _mm_set1_ps(off)));
+            for (I x = xs; x < ws; ++x) col = _mm_add_ps(col, step);
+            const __m128 half = _mm_set1_ps(0.5f);
+            for (I x = ws; x <= we; ++x) {
+                __m128i q = _mm_cvttps_epi32(_mm_add_ps(col, half));
+                q = _mm_packs_epi32(q, q);
+                q = _mm_packus_epi16(q, q);
+                auto rgba = static_cast<std::uint32_t>(_mm_cvtsi128_si32(q));
+                int r = static_cast<int>(rgba & 255), g = static_cast<int>((rgba >> 8) & 255),
+                    bl = static_cast<int>((rgba >> 16) & 255), al = static_cast<int>(rgba >> 24);
+#else
+            float colv[4];
+            for (int i = 0; i < 4; ++i) colv[i] = rowStart[i] + grad[i] * off;
+            for (I x = xs; x < ws; ++x)
+                for (int i = 0; i < 4; ++i) colv[i] += grad[i];
+            for (I x = ws; x <= we; ++x) {
+                int r = std::clamp(static_cast<int>(colv[0] + 0.5f), 0, 255);
+                int g = std::clamp(static_cast<int>(colv[1] + 0.5f), 0, 255);
+                int bl = std::clamp(static_cast<int>(colv[2] + 0.5f), 0, 255);
+                int al = std::clamp(static_cast<int>(colv[3] + 0.5f), 0, 255);
+#endif
+                if (!blend || al >= 255)
+                    row[x] = (static_cast<std::uint32_t>(r) << 16) |
+                             (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(bl);
+                else if (al > 0)
+                    row[x] = Blend(row[x], {r, g, bl, al}, al);
+#if defined(__SSE2__)
+                col = _mm_add_ps(col, step);
+#else
+                for (int i = 0; i < 4; ++i) colv[i] += grad[i];
+#endif
+            }
+        };
+        const int rowEnd = std::min(y1, t.clipY1);
+        for (int y = y0; y < rowEnd; ++y) {
+            if (y >= t.clipY0) fillRow(y);
+            for (int k = 0; k < 3; ++k) wr[k] += sy[k];
+            for (int i = 0; i < 4; ++i) rowStart[i] += gradY[i];
         }
     };
-    for (int y = y0; y < y1; ++y) {
-        if (y >= t.clipY0 && y < t.clipY1) fillRow(y);
-        for (int k = 0; k < 3; ++k) w[k] += stepY[k];
-        for (int i = 0; i < 4; ++i) rowStart[i] += gradY[i];
-    }
+    // Along the walk an edge value moves from its first value by at most
+    // its steps times the box's size.
+    std::int64_t reach = 0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max(reach, std::abs(w[k]) + (std::abs(stepX[k]) + kSub) * (x1 - x0 + 1) +
+                                    std::abs(stepY[k]) * (y1 - y0 + 1));
+    if (reach < (std::int64_t{1} << 30))
+        walk(std::int32_t{0});
+    else
+        walk(std::int64_t{0});
 }
 
 }  // namespace

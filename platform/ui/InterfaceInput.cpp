@@ -19,9 +19,9 @@ bool StillInScene(const Scene& scene, const Component* c) {
 
 bool Usable(const Component* c) {
     if (!c->enabled || !c->GetObject().ActiveInHierarchy()) return false;
-    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-    if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
-    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
+    if (auto* b = ComponentCast<const Button>(c)) return b->interactable;
+    if (auto* t = ComponentCast<const Toggle>(c)) return t->interactable;
+    if (auto* s = ComponentCast<const Slider>(c)) return s->interactable;
     return false;
 }
 
@@ -60,7 +60,7 @@ float WrapDegrees(float d) {
 GestureSurface* SurfaceOf(Object* hit) {
     for (Object* o = hit; o; o = o->Parent())
         for (auto& c : o->Components())
-            if (auto* s = dynamic_cast<GestureSurface*>(c.get()); s && s->enabled) return s;
+            if (auto* s = ComponentCast<GestureSurface>(c.get()); s && s->enabled) return s;
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ void InterfaceInput::Deliver(Engine& engine, Scene& scene, const GestureEvent& g
 }
 
 void InterfaceInput::LetGo(Pointer& p) {
-    if (auto* b = dynamic_cast<Button*>(p.widget)) b->pressed = false;
+    if (auto* b = ComponentCast<Button>(p.widget)) b->pressed = false;
     p.widget = nullptr;
     p.joined = true;
 }
@@ -138,14 +138,14 @@ void InterfaceInput::Down(Engine& engine, Scene& scene, const PointerEvent& e) {
     if (p.surface) {
         for (auto& other : pointers_) {
             if (other.surface != p.surface) continue;
-            if (dynamic_cast<Button*>(other.widget)) LetGo(other);
+            if (ComponentCast<Button>(other.widget)) LetGo(other);
             other.joined = p.joined = true;
         }
-        if (p.joined && dynamic_cast<Button*>(p.widget)) p.widget = nullptr;
+        if (p.joined && ComponentCast<Button>(p.widget)) p.widget = nullptr;
     }
     if (p.widget && Usable(p.widget)) {
-        if (auto* b = dynamic_cast<Button*>(p.widget)) b->pressed = true;
-        if (auto* s = dynamic_cast<Slider*>(p.widget)) {
+        if (auto* b = ComponentCast<Button>(p.widget)) b->pressed = true;
+        if (auto* s = ComponentCast<Slider>(p.widget)) {
             s->dragging = true;
             // Grabbing the handle keeps it under the finger; elsewhere the
             // value jumps to the pointer.
@@ -166,16 +166,16 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
     Vec2 before = p->position;
     p->position = e.position;
     // A press on a button of a pannable area that travels on pans the area instead.
-    if (p->surface && dynamic_cast<Button*>(p->widget) &&
+    if (p->surface && ComponentCast<Button>(p->widget) &&
         (p->position - p->start).Length() > p->surface->slop) {
         LetGo(*p);
         before = p->start;
     }
     if (p->widget) {
         if (!StillInScene(scene, p->widget) || !Usable(p->widget)) return;
-        if (auto* b = dynamic_cast<Button*>(p->widget))
+        if (auto* b = ComponentCast<Button>(p->widget))
             b->pressed = WidgetAt(scene, e.position) == b;
-        if (auto* s = dynamic_cast<Slider*>(p->widget)) SlideTo(*s, e.position.x - p->grabOffset);
+        if (auto* s = ComponentCast<Slider>(p->widget)) SlideTo(*s, e.position.x - p->grabOffset);
         return;
     }
     std::vector<Pointer*> gesture;
@@ -237,13 +237,13 @@ void InterfaceInput::ReleaseWidget(Scene& scene, Pointer& p) {
     if (!p.widget || !StillInScene(scene, p.widget)) return;
     bool usable = Usable(p.widget);
     bool inside = WidgetAt(scene, p.position) == p.widget;
-    if (auto* b = dynamic_cast<Button*>(p.widget)) {
+    if (auto* b = ComponentCast<Button>(p.widget)) {
         b->pressed = false;
         if (usable && inside) Engine::Guarded("Button.onClick", [b] { b->onClick.Invoke(); });
-    } else if (auto* t = dynamic_cast<Toggle*>(p.widget)) {
+    } else if (auto* t = ComponentCast<Toggle>(p.widget)) {
         if (usable && inside)
             Engine::Guarded("Toggle.onValueChanged", [t] { t->SetIsOn(!t->IsOn()); });
-    } else if (auto* s = dynamic_cast<Slider*>(p.widget)) {
+    } else if (auto* s = ComponentCast<Slider>(p.widget)) {
         s->dragging = false;
     }
 }

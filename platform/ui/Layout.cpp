@@ -48,7 +48,7 @@ void RunPlaceSelf(Object& o, const LayoutContext& context) {
     auto* rt = o.GetComponent<RectTransform>();
     if (!rt) return;
     for (auto& c : o.Components())
-        if (auto* lc = dynamic_cast<LayoutController*>(c.get()); lc && lc->enabled)
+        if (auto* lc = ComponentCast<LayoutController>(c.get()); lc && lc->enabled)
             lc->PlaceSelf(*rt, context);
 }
 
@@ -124,7 +124,7 @@ void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen) {
     }
     const LayoutContext context{rect, screen, s};
     for (auto& c : o.Components())
-        if (auto* lc = dynamic_cast<LayoutController*>(c.get()); lc && lc->enabled)
+        if (auto* lc = ComponentCast<LayoutController>(c.get()); lc && lc->enabled)
             lc->PlaceChildren(o, rect, context);
     LayoutChildren(o, rect, s, screen);
 }
@@ -136,7 +136,7 @@ Object* HitInside(Object& o, Vec2 point) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Object* hit = HitInside(**it, point)) return hit;
     for (auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (g && g->enabled && g->raycastTarget && InterfaceRect(o).Contains(point)) return &o;
     }
     return nullptr;
@@ -203,7 +203,7 @@ Component* ClickableFor(Object* hit) {
         for (auto& c : o->Components()) {
             Component* p = c.get();
             if (!p->enabled) continue;
-            if (dynamic_cast<Button*>(p) || dynamic_cast<Toggle*>(p) || dynamic_cast<Slider*>(p))
+            if (ComponentCast<Button>(p) || ComponentCast<Toggle>(p) || ComponentCast<Slider>(p))
                 return p;
         }
     }
