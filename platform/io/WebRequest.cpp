@@ -1,6 +1,9 @@
 #include "platform/io/WebRequest.h"
 
+// The calls below go through function pointers, not curl's checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <stdexcept>
 
@@ -13,11 +16,55 @@ namespace {
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 constexpr const char* kUserAgent = "ptable/1.0";
+// The distro's libcurl, loaded on the first download: linked at start it
+// brings some twenty-five libraries (TLS, Kerberos, LDAP...) into every run,
+// most of which never downloads anything.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
 
-// curl_global_init is not thread-safe and must run once, before any handle.
-CURLcode GlobalInit() {
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return code;
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    std::string error;  // why it could not be loaded; empty when it was
+    CURLcode init = CURLE_FAILED_INIT;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    if (!out && error.empty()) error = std::string("no ") + name + " in " + kCurlLibrary;
+    return out != nullptr;
+}
+
+// Loads libcurl and runs curl_global_init, once for the whole program
+// (curl_global_init is not thread-safe and must run before any handle).
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.error = std::string("cannot load ") + kCurlLibrary + ": " + (why ? why : "unknown");
+            return c;
+        }
+        Bind(library, "curl_global_init", c.globalInit, c.error);
+        Bind(library, "curl_easy_init", c.easyInit, c.error);
+        Bind(library, "curl_easy_setopt", c.easySetopt, c.error);
+        Bind(library, "curl_easy_perform", c.easyPerform, c.error);
+        Bind(library, "curl_easy_getinfo", c.easyGetinfo, c.error);
+        Bind(library, "curl_easy_cleanup", c.easyCleanup, c.error);
+        Bind(library, "curl_easy_strerror", c.easyStrerror, c.error);
+        if (!c.error.empty()) return c;
+        c.init = c.globalInit(CURL_GLOBAL_DEFAULT);
+        if (c.init != CURLE_OK)
+            c.error = std::string("curl_global_init failed: ") + c.easyStrerror(c.init);
+        return c;
+    }();
+    return curl;
 }
 
 struct Transfer {
@@ -48,19 +95,20 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // the request rather than download with half the settings.
 class Options {
   public:
-    explicit Options(CURL* handle) : handle_(handle) {}
+    Options(const Curl& curl, CURL* handle) : curl_(curl), handle_(handle) {}
     template <typename T>
     void Set(CURLoption option, T value, const char* name) {
-        CURLcode code = curl_easy_setopt(handle_, option, value);
+        CURLcode code = curl_.easySetopt(handle_, option, value);
         if (code != CURLE_OK) {
             std::string text =
-                std::string("curl_easy_setopt(") + name + ") failed: " + curl_easy_strerror(code);
+                std::string("curl_easy_setopt(") + name + ") failed: " + curl_.easyStrerror(code);
             Log::Write("[web] " + text);
             throw std::runtime_error(text);
         }
     }
 
   private:
+    const Curl& curl_;
     CURL* handle_;
 };
 
@@ -107,13 +155,13 @@ void WebRequest::Finish(std::string error, long status, std::string body) {
 }
 
 void WebRequest::Run() {
-    if (CURLcode code = GlobalInit(); code != CURLE_OK) {
-        std::string text = std::string("curl_global_init failed: ") + curl_easy_strerror(code);
-        Log::Write("[web] " + text);
-        Finish(text, 0, {});
+    const Curl& curl = LoadCurl();
+    if (!curl.error.empty()) {
+        Log::Write("[web] " + curl.error);
+        Finish(curl.error, 0, {});
         return;
     }
-    CURL* handle = curl_easy_init();
+    CURL* handle = curl.easyInit();
     if (!handle) {
         Log::Write("[web] curl_easy_init failed");
         Finish("curl_easy_init failed", 0, {});
@@ -126,7 +174,7 @@ void WebRequest::Run() {
     std::string error;
     long status = 0;
     try {
-        Options o(handle);
+        Options o(curl, handle);
         o.Set(CURLOPT_ERRORBUFFER, errorBuffer, "ERRORBUFFER");
         o.Set(CURLOPT_URL, url_.c_str(), "URL");
         o.Set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols, "PROTOCOLS_STR");
@@ -148,9 +196,9 @@ void WebRequest::Run() {
         o.Set(CURLOPT_XFERINFODATA, static_cast<void*>(&transfer), "XFERINFODATA");
         o.Set(CURLOPT_NOPROGRESS, 0L, "NOPROGRESS");
 
-        CURLcode code = curl_easy_perform(handle);
+        CURLcode code = curl.easyPerform(handle);
         if (code != CURLE_OK) {
-            error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+            error = errorBuffer[0] ? errorBuffer : curl.easyStrerror(code);
             if (code == CURLE_ABORTED_BY_CALLBACK) error = "the download was aborted";
             // Our own cap, announced by the server's size or met while writing.
             if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && transfer.overCap))
@@ -158,16 +206,16 @@ void WebRequest::Run() {
                         " bytes a clip may have";
             Log::Write("[web] " + url_ + ": " + error);
         }
-        if (CURLcode info = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        if (CURLcode info = curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
             info != CURLE_OK) {
             Log::Write(std::string("[web] curl_easy_getinfo(RESPONSE_CODE) failed: ") +
-                       curl_easy_strerror(info));
+                       curl.easyStrerror(info));
             status = 0;
         }
     } catch (const std::exception& e) {
         error = e.what();
     }
-    curl_easy_cleanup(handle);
+    curl.easyCleanup(handle);
     Finish(error, status, std::move(transfer.body));
 }
 

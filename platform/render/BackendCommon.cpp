@@ -1,6 +1,5 @@
 // Pieces both backends use: SDL error lines, the OS language, stats, PNG reading.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/DrawingBackend.h"
+#include "platform/render/ImageFiles.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/TextureBlit.h"
 
@@ -48,7 +48,7 @@ PixelImage::Rgba PixelImage::At(int x, int y) const {
 }
 
 bool LoadPng(const std::string& path, PixelImage& out, std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = LoadImageFile(path);
     if (!s) {
         error = std::string("cannot read '") + path + "': " + SDL_GetError();
         return false;

@@ -2,10 +2,10 @@
 // surface. It needs no display and no video driver, and the same scene gives
 // the same bytes every run, so pixel checks and automation use it.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/DrawingBackend.h"
+#include "platform/render/ImageFiles.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlCheck.h"
 
@@ -41,7 +41,7 @@ class HeadlessBackend final : public DrawingBackend {
     bool IsHeadless() const override { return true; }
 
     bool SavePng(const std::string& path) override {
-        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        if (!SavePngFile(surface_, path)) {
             LogSdlError("cannot write PNG '" + path + "'");
             return false;
         }

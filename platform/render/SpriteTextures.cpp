@@ -1,7 +1,6 @@
 #include "platform/render/SpriteTextures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "platform/render/ImageFiles.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/TextPainter.h"
@@ -193,7 +193,7 @@ struct SpriteTextures::Impl {
         switch (sp.kind) {
             case Sprite::Kind::File: {
                 std::string file = Resources::Resolve(sp.path);
-                s = IMG_Load(file.c_str());
+                s = LoadImageFile(file);
                 if (!s) LogSdlError("cannot load image '" + file + "'");
                 break;
             }

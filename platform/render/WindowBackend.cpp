@@ -4,7 +4,6 @@
 // and text queues; the frame is drawn into a texture first so a screenshot
 // can read it back at any moment.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <map>
@@ -12,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/DrawingBackend.h"
+#include "platform/render/ImageFiles.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlCheck.h"
 
@@ -168,7 +168,7 @@ class WindowBackend final : public DrawingBackend {
         }
         if (frame_ && SDL_SetRenderTarget(renderer_, before) != 0)
             LogSdlError("SDL_SetRenderTarget failed");
-        if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        if (ok && !SavePngFile(shot, path)) {
             LogSdlError("cannot write PNG '" + path + "'");
             ok = false;
         }
