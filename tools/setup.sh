@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, runs and tests with.
 # Only what is missing is installed, so a ready machine pays nothing.
+# `setup.sh web` installs the browser build's packages instead (emscripten,
+# chromium, and what `apt-get source` needs), so native runs never pay for them.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,10 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core espeak-ng sox libsox-fmt-all xvfb xauth python3
 )
+if [ "${1:-}" = web ]; then
+  PACKAGES=(emscripten chromium chromium-driver dpkg-dev cmake make pkg-config python3 nodejs
+    nlohmann-json3-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,5 @@
 #include "app/narration/AudioPlayer.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "platform/audio/AudioResources.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace {
 
@@ -28,13 +28,6 @@ constexpr const char* kDownloadReady = "isWatingForDowenload And ready and not p
 constexpr const char* kTrackFinished = "Curretn Track Finished";
 constexpr const char* kStaleDownload = "Dropped a download of an earlier track: ";
 constexpr const char* kDownloadFailed = "[audio] the download brought no sound to play: ";
-
-// The shortest text that reads back as the same float ("2.4", "0", "1.0166667").
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 void SetShown(pt::Button* button, const char* member, bool shown) {
     pt::Ref(button, member).GetObject().SetActive(shown);
@@ -168,13 +161,13 @@ void AudioPlayer::PLay() {
 void AudioPlayer::Pause() {
     pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
     if (!source.IsPlaying()) return;
-    pt::Log::Write(kPauseSound + FloatText(playingPosition));
+    pt::Log::Write(kPauseSound + pt::ShortestFloatText(playingPosition));
     playingPosition = source.Time();
     StopingCase();
 }
 
 void AudioPlayer::Stop() {
-    pt::Log::Write(kStopSound + FloatText(playingPosition));
+    pt::Log::Write(kStopSound + pt::ShortestFloatText(playingPosition));
     playingPosition = 0;
     pt::Ref(auidoSource, "auidoSource").SetTime(0);
     UpdateSliderValue();
@@ -191,7 +184,7 @@ void AudioPlayer::StopingCase() {
 void AudioPlayer::continuePlaing() {
     pt::Ref(auidoSource, "auidoSource").SetTime(playingPosition);
     PLay();
-    pt::Log::Write(kContinue + FloatText(playingPosition));
+    pt::Log::Write(kContinue + pt::ShortestFloatText(playingPosition));
 }
 
 void AudioPlayer::Repaly() {

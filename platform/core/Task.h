@@ -9,7 +9,7 @@
 //   }
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
