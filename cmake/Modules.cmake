@@ -1,8 +1,20 @@
 # pt_module(NAME DIR [LINKS ...]): a static library from every .cpp in DIR
-# (subfolders included), so adding a file needs no edit here.
+# (subfolders included), so adding a file needs no edit here. A browser
+# backend file ends in .web.cpp and, in the web build only, stands in for its
+# native namesake (io/WebRequest.web.cpp for io/WebRequest.cpp).
 function(pt_module name dir)
   cmake_parse_arguments(M "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(web_srcs ${srcs})
+  list(FILTER web_srcs INCLUDE REGEX "\\.web\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "\\.web\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(web ${web_srcs})
+      string(REGEX REPLACE "\\.web\\.cpp$" ".cpp" native ${web})
+      list(REMOVE_ITEM srcs ${native})
+    endforeach()
+    list(APPEND srcs ${web_srcs})
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
   else()

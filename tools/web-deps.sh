@@ -16,7 +16,7 @@ bash tools/setup.sh web
 # first on PATH does not see.
 export NODE_PATH=/usr/share/nodejs
 # Raised whenever a recipe below changes, so an old cache entry is not reused.
-RECIPE=1
+RECIPE=2
 # Threads: the engine's workers (clip decoding, the advert stand-in) run as
 # pthreads, so every library is built with them.
 FLAGS="-O2 -pthread"
@@ -179,7 +179,8 @@ sound_chain() {
     step vorbis cm libvorbis &&
     step opus ac opus --disable-doc --disable-extra-programs &&
     step flac cm flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-      -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF -DWITH_OGG=ON &&
+      -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF -DWITH_OGG=ON \
+      -DWITH_STACK_PROTECTOR=OFF &&
     step sndfile cm libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
       -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
       -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON

@@ -140,7 +140,19 @@ std::string FindResources(const char* argv0) {
     return dir + "/resources";
 }
 
+namespace {
+int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app);
+}  // namespace
+
 int RunProgram(int argc, char** argv, const AppDescription& app) {
+    int code = RunProgramUntilEnd(argc, argv, app);
+    HostProgramEnded(code);
+    return code;
+}
+
+namespace {
+
+int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     ProgramOptions opt;
     if (auto err = ParseOptions(argc, argv, opt)) {
         std::fprintf(stderr, "%s: %s (see --help)\n", app.name.c_str(), err->c_str());
@@ -193,7 +205,10 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
     if (ec)
         Log::Write("[program] cannot create the data folder " + device.dataFolder + ": " +
                    ec.message());
-    if (opt.platform) Device::ParsePlatform(*opt.platform, device.platform);
+    if (opt.platform)
+        Device::ParsePlatform(*opt.platform, device.platform);
+    else if (std::string host = DevicePlatformFromOS(); !host.empty())
+        Device::ParsePlatform(host, device.platform);
     device.systemLanguage = opt.lang ? *opt.lang : SystemLanguageFromOS();
 
     BackendOptions bo;
@@ -255,5 +270,7 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
     if (AudioDeviceIsOpen()) CloseAudioDevice();
     return code;
 }
+
+}  // namespace
 
 }  // namespace pt

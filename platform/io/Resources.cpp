@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/io/HostFiles.h"
+
 namespace pt {
 
 namespace {
@@ -12,8 +14,12 @@ std::string& RootStorage() {
 }
 }  // namespace
 
-void Resources::SetRoot(std::string dir) { RootStorage() = std::move(dir); }
-const std::string& Resources::Root() { return RootStorage(); }
+void Resources::SetRoot(std::string dir) {
+    RootStorage() = std::move(dir);
+}
+const std::string& Resources::Root() {
+    return RootStorage();
+}
 
 std::string Resources::Resolve(const std::string& relative) {
     if (!relative.empty() && relative[0] == '/') return relative;
@@ -28,6 +34,11 @@ std::optional<std::string> Resources::FindWithExtension(const std::string& relat
     for (const char* ext : exts) {
         std::string p = Resolve(relative + ext);
         if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    // A browser page fetches what is not on the device yet.
+    for (const char* ext : exts) {
+        std::string p = Resolve(relative + ext);
+        if (FetchMissingResource(p)) return p;
     }
     return std::nullopt;
 }

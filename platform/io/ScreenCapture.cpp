@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/io/HostFiles.h"
 
 namespace pt {
 
@@ -65,6 +66,8 @@ void ScreenCapture::WriteFrame(Backend& backend) {
             Log::Write("[capture] cannot create folder '" + dir.string() + "': " + ec.message());
         if (!backend.SavePng(r.path))
             Log::Write("[capture] screenshot '" + r.path + "' not written");
+        else
+            OfferFileToUser(r.path);
     }
     pending = std::move(later);
 }

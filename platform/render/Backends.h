@@ -39,6 +39,14 @@ std::string SdlKeyName(const std::string& name);
 // empty when the system names none. The program decides whether to use it.
 std::string SystemLanguageFromOS();
 
+// The device family the host says it is ("android", "ios"), empty when it is
+// none of those or does not say: a browser tells from its user agent.
+std::string DevicePlatformFromOS();
+
+// The program is ending with this exit code: a page tells its own script
+// (the browser tests wait for it); nothing happens on a desktop.
+void HostProgramEnded(int exitCode);
+
 // What the drawing code holds and did in its last frame.
 struct RenderStats {
     int triangles = 0;  // 3D triangles drawn (after back faces were dropped)

@@ -14,6 +14,7 @@
 #include "platform/render/ImageFiles.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlCheck.h"
+#include "platform/render/WindowHost.h"
 
 namespace pt {
 
@@ -57,6 +58,7 @@ class WindowBackend final : public DrawingBackend {
             engine.device.urlOpener = OpenWithOS;
             if (realClock_) engine.UseRealClock(NowSeconds);
         }
+        HostFollowScreen(window_);
         bool keepRunning = true;
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -127,6 +129,7 @@ class WindowBackend final : public DrawingBackend {
                 LogSdlError("SDL_RenderCopy of the frame failed");
         }
         SDL_RenderPresent(renderer_);
+        HostFrameShown();
     }
 
     Vec2 ScreenSize() const override {

@@ -1,0 +1,67 @@
+# The browser build (emcmake, see tools/web.sh): the C libraries come from the
+# wasm prefix tools/web-deps.sh builds, under the target names the native
+# build gets from pkg-config, so the module folders link the same way.
+set(PTABLE_WEB_PREFIX "" CACHE PATH "Prefix of the wasm libraries (printed by tools/web-deps.sh)")
+if(NOT EXISTS "${PTABLE_WEB_PREFIX}/.complete")
+  message(FATAL_ERROR "PTABLE_WEB_PREFIX must name a finished tools/web-deps.sh prefix")
+endif()
+set(P ${PTABLE_WEB_PREFIX})
+
+# The engine's workers are pthreads; the libraries were built with them too.
+# Exceptions must be caught: the engine turns a failed hook into a log line.
+add_compile_options(-pthread -fexceptions)
+# Coroutines come from std::experimental in this libc++ (platform/core/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-pthread -fexceptions)
+
+function(pt_web_library name)
+  cmake_parse_arguments(L "" "" "INCLUDES;LIBS" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${L_INCLUDES}")
+  set(files)
+  foreach(l ${L_LIBS})
+    list(APPEND files ${P}/lib/lib${l}.a)
+  endforeach()
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${files}")
+endfunction()
+
+pt_web_library(PkgConfig::SDL2 INCLUDES ${P}/include/SDL2 ${P}/include
+  LIBS SDL2_ttf SDL2_image freetype SDL2)
+pt_web_library(PkgConfig::SNDFILE INCLUDES ${P}/include
+  LIBS sndfile vorbisenc vorbisfile vorbis FLAC opus ogg)
+pt_web_library(PkgConfig::FRIBIDI INCLUDES ${P}/include/fribidi LIBS fribidi)
+# Downloads go through the browser's fetch instead of libcurl.
+pt_web_library(PkgConfig::CURL)
+pt_web_library(nlohmann_json::nlohmann_json INCLUDES ${P}/include)
+pt_web_library(Threads::Threads)
+
+# pt_web_program(TARGET): the page's script and wasm, the resource package
+# without the narration clips (fetched when first played) and the page files.
+function(pt_web_program target)
+  set(out ${CMAKE_BINARY_DIR}/web)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ptable SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${out})
+  target_link_options(${target} PRIVATE
+    -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    # Without these SDL's audio cannot open ("autoResumeAudioContext is not
+    # defined"); a file, since their names start with $, which make mangles.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json
+    # The frame loop and the script runner stay the native ones: each frame
+    # hands control back to the browser until its next animation frame.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+    # Threads start ahead, so a join on the main thread never waits for a
+    # worker that the browser has not yet started.
+    -sPTHREAD_POOL_SIZE=6
+    -sENVIRONMENT=web,worker -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    --preload-file ${CMAKE_BINARY_DIR}/resources@/resources
+    --exclude-file ${CMAKE_BINARY_DIR}/resources/sounds)
+  add_custom_target(ptable_web_files
+    COMMAND ${CMAKE_COMMAND} -DRESOURCES=${CMAKE_BINARY_DIR}/resources -DOUT=${out}
+      -DPAGE=${PROJECT_SOURCE_DIR}/web -P ${PROJECT_SOURCE_DIR}/cmake/WebFiles.cmake
+    DEPENDS ptable_resources
+    COMMENT "Page files and narration clips into ${out}")
+  add_dependencies(${target} ptable_web_files)
+  # The package is rebuilt when what goes into it changes.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt)
+endfunction()

@@ -1,0 +1,18 @@
+// What a desktop window and a browser page do differently around the same
+// SDL window: WindowHost.cpp is the desktop's, WindowHost.web.cpp the page's.
+#pragma once
+
+struct SDL_Window;
+
+namespace pt {
+
+// Before a frame's events. The page's window takes the size of the page area
+// that holds it, at the screen's device-pixel ratio; a desktop window keeps
+// the size its user gives it.
+void HostFollowScreen(SDL_Window* window);
+
+// After a frame is shown. The page hands control back to the browser until
+// its next animation frame, so the native frame loop runs unchanged there.
+void HostFrameShown();
+
+}  // namespace pt

@@ -1,0 +1,188 @@
+// The page around the program: its arguments, the persistent data folder,
+// downloads, notices, the offline cache, and the hook the browser tests use.
+//
+// Address options: ?lang=ar (system language), ?platform=android, ?scene=PtableScene,
+// ?frames=N, ?script=tests/x.txt (an automation script, run as natively).
+"use strict";
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  var DATA = "/data";
+  var SCRIPT = "/tmp/script.txt";
+
+  var NOTICES = {
+    "clip-offline": {
+      en: "This narration is not on this device yet and there is no connection. Connect to the internet once to hear it, offline after that.",
+      fr: "Cette narration n'est pas encore sur cet appareil et il n'y a pas de connexion. Connectez-vous une fois à Internet pour l'écouter, ensuite hors ligne.",
+      ar: "هذا الصوت غير موجود على هذا الجهاز بعد ولا يوجد اتصال. اتصل بالإنترنت مرة واحدة لسماعه، وبعدها دون اتصال."
+    }
+  };
+
+  function language() {
+    var asked = params.get("lang");
+    var list = asked ? [asked] : (navigator.languages || [navigator.language || "en"]);
+    for (var i = 0; i < list.length; i++) {
+      var code = String(list[i]).slice(0, 2).toLowerCase();
+      if (code === "ar" || code === "en" || code === "fr") return code;
+    }
+    return "en";
+  }
+
+  // What the browser tests read: the log, notices, files, the end of a run.
+  var hook = {
+    log: [],
+    notices: [],
+    offered: [],
+    exitCode: null,
+    firstFrameTime: null,
+    frameWork: [],
+    ended: null,
+    readFile: function (path) {
+      var bytes = Module.FS.readFile(path);
+      var text = "";
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    exists: function (path) {
+      try { Module.FS.stat(path); return true; } catch (e) { return false; }
+    },
+    persist: persist
+  };
+  var endedResolve;
+  hook.ended = new Promise(function (resolve) { endedResolve = resolve; });
+  window.ptable = hook;
+
+  function line(text) {
+    hook.log.push(text);
+    console.log(text);
+  }
+
+  var args = ["--resources", "/resources", "--data-dir", DATA];
+  ["lang", "platform", "scene", "frames", "size"].forEach(function (name) {
+    var v = params.get(name);
+    if (v) args.push("--" + name, v);
+  });
+
+  // The data folder lives in IndexedDB; it is read before the program starts
+  // and written back after changes and when the page is hidden.
+  var syncing = false, again = false;
+  function persist() {
+    return new Promise(function (resolve) {
+      if (syncing) { again = true; waiting.push(resolve); return; }
+      syncing = true;
+      Module.FS.syncfs(false, function (err) {
+        if (err) console.warn("data folder not saved", err);
+        syncing = false;
+        var done = waiting.splice(0);
+        resolve();
+        done.forEach(function (r) { r(); });
+        if (again) { again = false; persist(); }
+      });
+    });
+  }
+  var waiting = [];
+
+  function mountData() {
+    var FS = Module.FS;
+    FS.mkdir(DATA);
+    FS.mount(Module.IDBFS, {}, DATA);
+    Module.addRunDependency("data-folder");
+    FS.syncfs(true, function (err) {
+      if (err) console.warn("data folder not read", err);
+      Module.removeRunDependency("data-folder");
+    });
+  }
+
+  function loadScript() {
+    var address = params.get("script");
+    if (!address) return;
+    Module.addRunDependency("script");
+    fetch(address).then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.text();
+    }).then(function (text) {
+      Module.FS.mkdirTree("/tmp");
+      Module.FS.writeFile(SCRIPT, text);
+      args.push("--script", SCRIPT);
+    }).catch(function (e) {
+      line("page: cannot fetch the script " + address + ": " + e);
+    }).then(function () { Module.removeRunDependency("script"); });
+  }
+
+  function showNotice(key) {
+    hook.notices.push(key);
+    var texts = NOTICES[key];
+    if (!texts) return;
+    var lang = language();
+    var box = document.getElementById("notice");
+    box.textContent = texts[lang];
+    box.lang = lang;
+    box.dir = lang === "ar" ? "rtl" : "ltr";
+    box.hidden = false;
+    clearTimeout(showNotice.timer);
+    showNotice.timer = setTimeout(function () { box.hidden = true; }, 8000);
+  }
+
+  function download(file) {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 30000);
+  }
+
+  function offerFile(path) {
+    var name = path.split("/").pop();
+    hook.offered.push(name);
+    var file = new File([Module.FS.readFile(path)], name, {type: "image/png"});
+    persist();
+    // The share sheet needs the tap that asked for it to be recent.
+    var active = navigator.userActivation ? navigator.userActivation.isActive : false;
+    if (active && navigator.canShare && navigator.canShare({files: [file]})) {
+      navigator.share({files: [file]}).catch(function () { download(file); });
+    } else {
+      download(file);
+    }
+  }
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    preRun: [mountData, loadScript],
+    print: line,
+    printErr: line,
+    onRuntimeInitialized: function () {
+      document.getElementById("starting").hidden = true;
+    },
+    ptableNotice: showNotice,
+    ptableOfferFile: offerFile,
+    ptableFrameShown: function () {
+      var now = performance.now();
+      if (hook.firstFrameTime === null) {
+        hook.firstFrameTime = now;
+        performance.mark("ptable-first-frame");
+      }
+      if (hook.frameStart !== undefined && hook.frameWork.length < 100000)
+        hook.frameWork.push(now - hook.frameStart);
+    },
+    ptableFrameStart: function () { hook.frameStart = performance.now(); },
+    ptableEnded: function (code) {
+      hook.exitCode = code;
+      persist().then(function () { endedResolve(code); });
+    }
+  };
+
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && Module.FS) persist();
+  });
+  setInterval(function () { if (Module.FS && hook.exitCode === null) persist(); }, 5000);
+
+  if ("serviceWorker" in navigator && !params.has("nosw")) {
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("no offline cache", e);
+    });
+  }
+})();
