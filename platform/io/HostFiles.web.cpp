@@ -20,11 +20,14 @@ namespace {
 
 constexpr const char* kFetchedList = "clips.txt";
 
+// clang-format off
 EM_JS(void, OfferToPage, (const char* path), {
     if (Module.ptableOfferFile) Module.ptableOfferFile(UTF8ToString(path));
 });
+// clang-format on
 
 // The HTTP status, or 0 when nothing answered (offline and not cached).
+// clang-format off
 EM_ASYNC_JS(int, FetchIntoFile, (const char* url, const char* path), {
     var address = UTF8ToString(url);
     var target = UTF8ToString(path);
@@ -40,6 +43,7 @@ EM_ASYNC_JS(int, FetchIntoFile, (const char* url, const char* path), {
         return 0;
     }
 });
+// clang-format on
 
 // Paths relative to the resource folder that the server holds.
 const std::set<std::string>& ServerFiles() {

@@ -28,14 +28,6 @@ double NowSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool OpenWithOS(const std::string& address) {
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        LogSdlError("SDL_OpenURL failed for '" + address + "'");
-        return false;
-    }
-    return true;
-}
-
 class WindowBackend final : public DrawingBackend {
   public:
     WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool realClock)
@@ -55,7 +47,7 @@ class WindowBackend final : public DrawingBackend {
     bool PumpEvents(Engine& engine) override {
         if (connected_ != &engine) {
             connected_ = &engine;
-            engine.device.urlOpener = OpenWithOS;
+            engine.device.urlOpener = HostOpenAddress;
             if (realClock_) engine.UseRealClock(NowSeconds);
         }
         HostFollowScreen(window_);

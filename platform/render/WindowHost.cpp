@@ -1,14 +1,25 @@
 #include "platform/render/WindowHost.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "platform/render/Backends.h"
+#include "platform/render/SdlCheck.h"
 
 namespace pt {
 
 void HostFollowScreen(SDL_Window*) {}
 
 void HostFrameShown() {}
+
+bool HostOpenAddress(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        LogSdlError("SDL_OpenURL failed for '" + address + "'");
+        return false;
+    }
+    return true;
+}
 
 std::string DevicePlatformFromOS() {
     return {};

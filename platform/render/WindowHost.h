@@ -2,6 +2,8 @@
 // SDL window: WindowHost.cpp is the desktop's, WindowHost.web.cpp the page's.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace pt {
@@ -14,5 +16,10 @@ void HostFollowScreen(SDL_Window* window);
 // After a frame is shown. The page hands control back to the browser until
 // its next animation frame, so the native frame loop runs unchanged there.
 void HostFrameShown();
+
+// Hands an address to the system (never through a shell); false, logged,
+// when it could not. A page opens web addresses in a new tab; a device path
+// (a screenshot) has nothing to open there, as the page offered the file itself.
+bool HostOpenAddress(const std::string& address);
 
 }  // namespace pt

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/render/Backends.h"
 
 namespace pt {
@@ -20,27 +21,59 @@ namespace {
 constexpr const char* kStage = "#stage";
 
 // 1 Android, 2 iOS (an iPad asks for desktop pages but has a touch screen), 0 other.
+// (No regular expressions here: the C preprocessor spaces out their slashes.)
+// clang-format off
 EM_JS(int, DeviceFamilyFromAgent, (), {
-    var agent = navigator.userAgent || "";
-    if (/ Android / i.test(agent)) return 1;
-    if (/ iPhone | iPad | iPod /.test(agent) ||
-        (/ Macintosh /.test(agent) && navigator.maxTouchPoints > 1))
+    var agent = (navigator.userAgent || "").toLowerCase();
+    if (agent.indexOf("android") >= 0) return 1;
+    if (agent.indexOf("iphone") >= 0 || agent.indexOf("ipad") >= 0 || agent.indexOf("ipod") >= 0 ||
+        (agent.indexOf("macintosh") >= 0 && navigator.maxTouchPoints > 1))
         return 2;
     return 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, TellPageEnded, (int code), {
     if (Module.ptableEnded) Module.ptableEnded(code);
 });
+// clang-format on
 
 // The page times each frame's work from the animation frame to the frame shown.
+// clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     if (Module.ptableFrameShown) Module.ptableFrameShown();
     await new Promise(function(resolve) { requestAnimationFrame(resolve); });
     if (Module.ptableFrameStart) Module.ptableFrameStart();
 });
+// clang-format on
+
+// A new tab that cannot reach back into this page.
+// clang-format off
+EM_JS(void, OpenInNewTab, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener");
+});
+// clang-format on
+
+bool HasWebScheme(const std::string& address) {
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (address.rfind(scheme, 0) == 0) return true;
+    return false;
+}
 
 }  // namespace
+
+bool HostOpenAddress(const std::string& address) {
+    if (!HasWebScheme(address)) {
+        Log::Write("[render] the page has no viewer for '" + address +
+                   "'; it was offered as a file");
+        return true;
+    }
+    // With noopener the browser hands back no tab, so a blocked pop-up cannot
+    // be told apart; the address is the browser's from here on.
+    OpenInNewTab(address.c_str());
+    return true;
+}
 
 void HostFollowScreen(SDL_Window* window) {
     double cssW = 0, cssH = 0;
