@@ -1,5 +1,6 @@
 #include "app/shell/ScreenPlan.h"
 
+#include "app/table/TableGridLayout.h"
 #include "platform/core/Object.h"
 
 namespace ptable {
@@ -28,6 +29,17 @@ constexpr float kWarningCentreX = -144;
 constexpr Vec2 kWarningSize{620, 120};
 // Upright, the warning runs across the screen but for this margin either side.
 constexpr float kWarningUprightMargin = 20;
+// The view-control buttons.
+constexpr float kControlSize = 64;
+constexpr float kControlPitch = 74;
+constexpr int kControlCount = 7;
+// Upright: the bar just above the banner, the table and the player above the bar.
+constexpr float kBarAboveBanner = 6;
+constexpr float kAboveBar = 6;
+// Upright, 18 cells across 720 units leave a finger's width (38 units) only
+// with a tighter grid than the wide screens' (TableGridLayout.h).
+constexpr float kUprightCellSpacing = 1.5f;
+constexpr float kUprightTableSidePadding = 2;
 
 ScreenPlan Landscape() {
     ScreenPlan p;
@@ -60,30 +72,54 @@ ScreenPlan Landscape() {
         {0.5f, 1}, {kHelpPanelCentreX, -p.underTopBar},
         {kHelpPanelWidth, kReferenceHeight - p.underTopBar - p.overlayBottom}, {0.5f, 1});
     p.advertWarning = RectPlacement::At({0.5f, 0.5f}, {kWarningCentreX, 0}, kWarningSize);
+    p.controlAnchor = {0, 1};
+    p.firstControl = {p.columnRight / 2, -(p.underTopBar + kControlSize / 2)};
+    p.controlStep = {0, -kControlPitch};
+    p.controlSize = kControlSize;
+    p.tableSidePadding = kTableSidePadding;
+    p.cellSpacing = kCellSpacing;
     return p;
 }
 
-// Upright screens are narrower than the player strip and the overlays: they
-// run from their usual left end (so the table, which starts right of the
-// column, still covers the strip) to the right margin.
+// Upright, the table takes the whole width: the buttons leave the column for
+// a bar across the bottom, above the banner, where a thumb reaches them; the
+// player and the overlays run across the screen, and the player sits on the
+// bar, so the table (drawn over the atom view) still covers it.
 ScreenPlan Upright() {
     ScreenPlan p = Landscape();
-    const float across = p.besideColumn + p.rightMargin;
-    p.playerStrip = {{0, 0},
-                     {1, 0},
-                     {0, 0},
-                     p.playerStrip.anchoredPosition,
-                     {-across, p.playerStrip.sizeDelta.y}};
-    p.helpPanel = {{0, 1},
-                   {1, 1},
-                   {0.5f, 1},
-                   {(p.besideColumn - p.rightMargin) / 2, -p.underTopBar},
-                   {-across, p.helpPanel.sizeDelta.y}};
+    p.columnRight = 0;
+    p.tableLeft = 0;
+    p.besideColumn = p.rightMargin;
+    const float barBottom = p.bannerHeight + kBarAboveBanner;
+    const float aboveBar = barBottom + kControlSize + kAboveBar;
+    const float playerBottom = aboveBar;
+    const float titleBottom = playerBottom + kPlayerSize.y + kTitleAbovePlayer;
+    p.trackTitleTop = titleBottom + kTrackTitleSize.y;
+    p.overlayBottom = p.trackTitleTop + kOverlayAboveTitle;
+
+    p.table = {{0, 0},
+               {1, 1},
+               {0.5f, 0.5f},
+               {0, (-p.topBarHeight + aboveBar) * 0.5f},
+               {0, -p.topBarHeight - aboveBar}};
+    const float across = 2 * p.rightMargin;
+    p.playerStrip = {
+        {0, 0}, {1, 0}, {0, 0}, {p.rightMargin, playerBottom}, {-across, kPlayerSize.y}};
+    p.trackTitle =
+        RectPlacement::At({0, 0}, {p.besideColumn, titleBottom}, kTrackTitleSize, {0, 0});
+    p.helpPanel = {
+        {0, 1}, {1, 1}, {0.5f, 1}, {0, -p.underTopBar}, {-across, p.helpPanel.sizeDelta.y}};
     p.advertWarning = {{0, 0.5f},
                        {1, 0.5f},
                        {0.5f, 0.5f},
                        {0, 0},
                        {-2 * kWarningUprightMargin, p.advertWarning.sizeDelta.y}};
+    p.controlAnchor = {0.5f, 0};
+    p.firstControl = {-kControlPitch * (kControlCount - 1) / 2.0f, barBottom + kControlSize / 2};
+    p.controlStep = {kControlPitch, 0};
+    p.tableSidePadding = kUprightTableSidePadding;
+    p.cellSpacing = kUprightCellSpacing;
+    p.tableZooms = true;
     return p;
 }
 
@@ -112,6 +148,18 @@ void PlaceOnPlan(pt::Object& o, RectPlacement ScreenPlan::*rect) {
     if (SamePlace(wide, tall)) return;
     pt::OrientationPlacement& byShape = pt::PlaceByOrientation(o);
     byShape.portrait = tall;
+}
+
+RectPlacement ControlSlot(const ScreenPlan& plan, int slot) {
+    const float k = static_cast<float>(slot);
+    return RectPlacement::At(plan.controlAnchor, plan.firstControl + plan.controlStep * k,
+                             {plan.controlSize, plan.controlSize});
+}
+
+void PlaceOnControlSlot(pt::Object& o, int slot) {
+    const RectPlacement wide = ControlSlot(PlanFor(ScreenShape::Landscape), slot);
+    wide.ApplyTo(o.Require<pt::RectTransform>());
+    pt::PlaceByOrientation(o).portrait = ControlSlot(PlanFor(ScreenShape::Upright), slot);
 }
 
 }  // namespace ptable

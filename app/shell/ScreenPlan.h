@@ -41,6 +41,19 @@ struct ScreenPlan {
     float trackTitleTop = 0;  // the track title's upper edge, from the bottom
     float overlayBottom = 0;  // the help panel keeps above this, from the bottom
 
+    // The view-control buttons, slot 0 (the table button) first: a column
+    // down the left on wide screens, a bar across the bottom within a thumb's
+    // reach on tall ones. Centres, from `controlAnchor` of the window.
+    pt::Vec2 controlAnchor;
+    pt::Vec2 firstControl;
+    pt::Vec2 controlStep;  // from one slot's centre to the next
+    float controlSize = 0;
+    // The table's cells: side padding and spacing, in canvas units.
+    float tableSidePadding = 0;
+    float cellSpacing = 0;
+    // Whether the table can be pinched and panned (it only needs to where its cells are small).
+    bool tableZooms = false;
+
     // Named rectangles.
     pt::RectPlacement topBar;
     pt::RectPlacement table;
@@ -59,5 +72,10 @@ const ScreenPlan& PlanFor(pt::Vec2 screen, ReadingSide side = ReadingSide::LeftT
 // every screen shape, otherwise through an OrientationPlacement that the
 // layout pass applies for the window's shape.
 void PlaceOnPlan(pt::Object& o, pt::RectPlacement ScreenPlan::*rect);
+
+// The placement of view-control slot `slot` on a plan.
+pt::RectPlacement ControlSlot(const ScreenPlan& plan, int slot);
+// Places `o` on its control slot for each screen shape.
+void PlaceOnControlSlot(pt::Object& o, int slot);
 
 }  // namespace ptable

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/shell/ScreenPlan.h"
+#include "app/table/TableZoom.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
@@ -24,14 +26,28 @@ float Contrast(pt::Color a, pt::Color b) {
 
 void PeriodicRowsLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
                                        const pt::LayoutContext& context) {
+    const ScreenPlan& plan = PlanFor(pt::Vec2{context.screen.w, context.screen.h});
+    sidePadding = plan.tableSidePadding;
+    for (auto& child : self.Children())
+        if (auto* cells = child->GetComponent<pt::LayoutGroup>()) cells->spacing = plan.cellSpacing;
+    // Zoom only where the plan has it; elsewhere the table is back to whole.
+    float z = 1;
+    pt::Rect content = rect;
+    if (zoom) {
+        zoom->enabled = plan.tableZooms;
+        if (!plan.tableZooms) zoom->ResetZoom();
+        z = zoom->Zoom();
+        content = zoom->ZoomedArea(rect);
+    }
+    const float s = context.scale;
     const float total = 2 * padding + static_cast<float>(rowCount) +
                         static_cast<float>(rowCount - 2) * spacing + seriesGap;
-    const float height = rect.h / context.scale;
+    const float height = rect.h / s;
     float row = height / total;
     float symbolSize = kCellSymbolSize;
-    if (float cell = CellWidth(self, rect.w / context.scale); cell > 0) {
+    if (float cell = CellWidth(self, rect.w / s); cell > 0) {
         row = std::min(row, cell * maxCellAspect);
-        symbolSize = std::min(symbolSize, cell * kSymbolPerCellWidth);
+        symbolSize = std::min(symbolSize, cell * z * kSymbolPerCellWidth);
     }
     const float offset = (height - row * total) / 2;
     int k = 0;
@@ -40,11 +56,20 @@ void PeriodicRowsLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
         if (!rt || k >= rowCount) continue;
         float top = padding + static_cast<float>(k) * (1 + spacing);
         if (k >= seriesFirstRow) top += seriesGap - spacing;
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {1, 1};
-        rt->pivot = {0.5f, 1};
-        rt->anchoredPosition = {0, -(offset + top * row)};
-        rt->sizeDelta = {-2 * sidePadding, row};
+        if (z != 1) {
+            // Over the zoomed content, from the table's top left corner.
+            rt->anchorMin = rt->anchorMax = {0, 1};
+            rt->pivot = {0, 1};
+            rt->anchoredPosition = {(content.x - rect.x) / s + sidePadding * z,
+                                    -((content.y - rect.y) / s + (offset + top * row) * z)};
+            rt->sizeDelta = {content.w / s - 2 * sidePadding * z, row * z};
+        } else {
+            rt->anchorMin = {0, 1};
+            rt->anchorMax = {1, 1};
+            rt->pivot = {0.5f, 1};
+            rt->anchoredPosition = {0, -(offset + top * row)};
+            rt->sizeDelta = {-2 * sidePadding, row};
+        }
         for (auto& cell : child->Children())
             if (pt::Object* name = cell->Find("Name"))
                 if (auto* text = name->GetComponent<pt::Text>()) text->fontSize = symbolSize;
@@ -60,6 +85,7 @@ void PeriodicRowsLayout::Describe(nlohmann::json& out) const {
     out["seriesGap"] = seriesGap;
     out["sidePadding"] = sidePadding;
     out["maxCellAspect"] = maxCellAspect;
+    out["zoom"] = pt::RefJson(zoom);
 }
 
 float PeriodicRowsLayout::CellWidth(const pt::Object& self, float width) const {

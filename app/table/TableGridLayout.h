@@ -6,6 +6,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Placement.h"
 
+class TableZoom;
+
 namespace ptable {
 
 // Canvas units at the reference size: 1188 wide leaves cells of about 62 x 61.
@@ -42,13 +44,16 @@ float Contrast(pt::Color a, pt::Color b);
 class PeriodicRowsLayout : public pt::LayoutController {
     PT_COMPONENT(PeriodicRowsLayout)
   public:
+    // The table's pinch and pan on screens whose plan lets it zoom; the rows
+    // are laid out over its zoomed area. Optional.
+    TableZoom* zoom = nullptr;
     int rowCount = 9;
     int seriesFirstRow = 7;
-    float padding = 0.13f;    // above the first row and below the last
-    float spacing = 0.05f;    // between two rows
-    float seriesGap = 0.25f;  // between the periods and the series
-    float sidePadding = kTableSidePadding;
-    float maxCellAspect = kMaxCellAspect;  // a cell's height over its width, at most
+    float padding = 0.13f;                  // above the first row and below the last
+    float spacing = 0.05f;                  // between two rows
+    float seriesGap = 0.25f;                // between the periods and the series
+    float sidePadding = kTableSidePadding;  // the screen plan's, from the last layout
+    float maxCellAspect = kMaxCellAspect;   // a cell's height over its width, at most
 
     void PlaceChildren(pt::Object& self, const pt::Rect& rect,
                        const pt::LayoutContext& context) override;

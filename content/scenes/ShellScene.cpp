@@ -22,9 +22,8 @@ namespace {
 using pt::Color;
 using pt::Vec2;
 
-constexpr float kButtonSize = 64;
-// The column's buttons, top to bottom from under the top bar.
-constexpr float kButtonPitch = 74;
+// The view-control buttons' size, as the screen plan has their slots.
+const float kButtonSize = PlanFor(ScreenShape::Landscape).controlSize;
 
 const Color kResetPurple = Color::Bytes(110, 70, 160);
 const Color kCloseRed = Color::Bytes(190, 45, 45);
@@ -87,8 +86,7 @@ pt::Button* ButtonWithPictureChild(pt::Object* parent, const std::string& name, 
 
 // Centre of slot `slot` of the left column, relative to the top left corner.
 Vec2 ColumnSlot(int slot) {
-    const ScreenPlan& plan = PlanFor(ScreenShape::Landscape);
-    return {plan.columnRight / 2, -(plan.underTopBar + kButtonSize / 2 + kButtonPitch * slot)};
+    return ControlSlot(PlanFor(ScreenShape::Landscape), slot).anchoredPosition;
 }
 
 pt::Text* AddText(pt::Object* parent, const std::string& name, Vec2 leftTop, float rightMargin,
@@ -160,6 +158,12 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
                                                    ColumnSlot(5), buttonSize, pics.reset);
     app->HelpButton =
         PictureButton(column, "HelpButton", topLeft, ColumnSlot(6), buttonSize, pics.help);
+    // The same slots make a bar across the bottom of an upright screen.
+    pt::Button* slots[] = {
+        app->PtableButton,   app->LangButton,   app->ChangeOrintaionDirectionButton,
+        app->MoveMentButton, app->ResizeButton, app->ResetAtomContainerBoutton,
+        app->HelpButton};
+    for (int i = 0; i < 7; ++i) PlaceOnControlSlot(slots[i]->GetObject(), i);
 
     // Help panel over everything; the controller hides it at start.
     pt::Object* panel = AddUiObject(parts.overlayLayer, "HelpPanel");

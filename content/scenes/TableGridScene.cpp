@@ -6,6 +6,7 @@
 #include "app/shell/ScreenPlan.h"
 #include "app/table/PTable.h"
 #include "app/table/TableGridLayout.h"
+#include "app/table/TableZoom.h"
 #include "content/scenes/TableScene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -74,6 +75,9 @@ void BuildTable(pt::Scene&, TableSceneParts& parts) {
     container->AddComponent<pt::Image>()->color = kBackdrop;
     auto* rows = container->AddComponent<PeriodicRowsLayout>();
     rows->rowCount = table->numberOfRaws;
+    // Zoomed, the rows reach past the table's place: they stay within it.
+    container->AddComponent<pt::RectMask>();
+    rows->zoom = container->AddComponent<TableZoom>();
     container->AddComponent<CellLabelInk>();
 
     table->PtableContainer = container;

@@ -105,16 +105,21 @@ class AtomViewTest : public testing::TestWithParam<ScreenCase> {
     FreeArea Area() const {
         FreeArea a;
         a.panel = pt::InterfaceRect(scene->Get("UICanvas/AtomView/InfoPanel"));
+        a.right = GetParam().size.x;
+        a.bottom = GetParam().size.y;
+        // The view controls: a column on the left of a wide screen, a bar along
+        // the bottom of a tall one.
         for (const char* b :
              {"PtableButton", "LangButton", "ChangeOrintaionDirectionButton", "MoveMentButton",
               "ResizeButton", "ResetAtomContainerBoutton", "HelpButton"}) {
             const pt::Rect r = pt::InterfaceRect(scene->Get(std::string("UICanvas/Controls/") + b));
-            a.left = std::max(a.left, static_cast<double>(r.x + r.w));
+            if (GetParam().size.y > GetParam().size.x)
+                a.bottom = std::min(a.bottom, static_cast<double>(r.y));
+            else
+                a.left = std::max(a.left, static_cast<double>(r.x + r.w));
         }
         const pt::Rect bar = pt::InterfaceRect(scene->Get("UICanvas/Controls/TopBar"));
         a.top = bar.y + bar.h;
-        a.right = GetParam().size.x;
-        a.bottom = GetParam().size.y;
         for (const char* p : {"UICanvas/Player/PlayerControls", "UICanvas/Player/TitlePanel"})
             a.bottom = std::min(a.bottom, static_cast<double>(pt::InterfaceRect(scene->Get(p)).y));
         return a;

@@ -168,7 +168,9 @@ TEST_P(ScreenPlanTest, HelpRowsStayInsideThePanelApartAndReadFromTheirSide) {
     const pt::Rect panel = RectOf(kPanel);
     // Clear of the top bar, the button column and the player's track name.
     EXPECT_GE(panel.y, 64 * units - 0.5f) << Show(panel);
-    EXPECT_GE(panel.x, RectOf("UICanvas/Controls/HelpButton").x + 64 * units) << Show(panel);
+    for (const char* b : {"PtableButton", "LangButton", "HelpButton"})
+        EXPECT_EQ(Overlap(panel, RectOf(std::string("UICanvas/Controls/") + b)), 0.0f)
+            << Show(panel) << " covers " << b;
     const pt::Rect track = RectOf("UICanvas/Player/TitlePanel");
     EXPECT_EQ(Overlap(panel, track), 0.0f) << Show(panel) << " covers the track name";
 

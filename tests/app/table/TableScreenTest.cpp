@@ -170,8 +170,10 @@ class UprightTableScreenTest : public TableScreenTest {
 
 TEST_F(UprightTableScreenTest, CellsKeepAFingersHeightAndTheirLabelsAShareOfTheirSize) {
     const pt::Rect area = RectOf(kRowsPath);
-    EXPECT_EQ(area, (pt::Rect{92, 64, 628, 1166})) << "table area " << Show(area);
+    // The whole width, between the top bar and the bar of buttons above the banner.
+    EXPECT_EQ(area, (pt::Rect{0, 64, 720, 1090})) << "table area " << Show(area);
     const pt::Rect first = RectOf(CellPath(0, 0)), last = RectOf(CellPath(8, 17));
+    EXPECT_GE(first.w, 38.0f) << "a finger's width: " << Show(first);
     // Narrow, so taller than wide, but not stretched into slivers.
     EXPECT_GE(first.h, first.w) << Show(first);
     EXPECT_LE(first.h, 1.6f * first.w + 0.01f) << Show(first);
