@@ -28,9 +28,33 @@ constexpr const char* kDownloadReady = "isWatingForDowenload And ready and not p
 constexpr const char* kTrackFinished = "Curretn Track Finished";
 constexpr const char* kStaleDownload = "Dropped a download of an earlier track: ";
 constexpr const char* kDownloadFailed = "[audio] the download brought no sound to play: ";
+constexpr const char* kSkippedStep = "[audio] AddToPlayList passed over ";
 
 void SetShown(pt::Button* button, const char* member, bool shown) {
     pt::Ref(button, member).GetObject().SetActive(shown);
+}
+
+// A step of AddToPlayList that failed and was passed over.
+void LogSkippedStep(const std::string& step, const std::exception& e) {
+    pt::Log::Write(std::string(kSkippedStep) + step + ": " + e.what());
+}
+
+// Appends every entry to the list `list()` returns; entries whose append
+// fails are skipped, and logged as one line.
+template <typename List>
+void AppendEach(const std::vector<std::string>& entries, List list, const char* name) {
+    std::size_t skipped = 0;
+    std::string reason;
+    for (const auto& entry : entries) {
+        try {
+            list().push_back(entry);
+        } catch (const std::exception& e) {
+            if (skipped++ == 0) reason = e.what();
+        }
+    }
+    if (skipped > 0)
+        pt::Log::Write(std::string(kSkippedStep) + std::to_string(skipped) + " entries of " + name +
+                       ": " + reason);
 }
 
 }  // namespace
@@ -90,28 +114,23 @@ std::vector<std::string>& AudioPlayer::Names() {
 
 void AudioPlayer::AddToPlayList(const std::vector<std::string>& PathesStrArr,
                                 const std::vector<std::string>& NamesStrArr, bool IsAutoPaling) {
-    // Each step but the toggle fails silently: a playlist handed over before
-    // the start hook is simply lost.
+    // Each step but the toggle goes on past its failure, as a playlist handed
+    // over before the start hook is simply lost; the failure is logged, once
+    // per step, so the loss shows.
     try {
         ClearPlayList();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSkippedStep("ClearPlayList", e);
     }
     pt::Ref(IsAutoPlay, "IsAutoPlay").SetIsOn(IsAutoPaling);
-    for (const auto& p : PathesStrArr) {
-        try {
-            Pathes().push_back(p);
-        } catch (const std::exception&) {
-        }
-    }
-    for (const auto& n : NamesStrArr) {
-        try {
-            Names().push_back(n);
-        } catch (const std::exception&) {
-        }
-    }
+    AppendEach(
+        PathesStrArr, [this]() -> auto& { return Pathes(); }, "PlayListPathes");
+    AppendEach(
+        NamesStrArr, [this]() -> auto& { return Names(); }, "PlayListNames");
     try {
         pt::Log::Write(kTotalSongs + std::to_string(Pathes().size()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSkippedStep("the playlist's length", e);
     }
 }
 

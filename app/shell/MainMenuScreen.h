@@ -12,7 +12,6 @@ class MainMenuScreen : public pt::Component {
   public:
     // Start hook: waiting state, whatever the scene left shown.
     void Start() override;
-    void Update() override {}
     void Describe(nlohmann::json& out) const override;
 
     // Bound to the start button's click in the scene: hides the button so it

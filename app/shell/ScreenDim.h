@@ -9,5 +9,4 @@ class ScreenDim : public pt::Component {
   public:
     // Start hook: the screen never sleeps from here on.
     void Start() override;
-    void Update() override {}
 };

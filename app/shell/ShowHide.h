@@ -10,7 +10,6 @@ class ShowHide : public pt::Component {
     PT_COMPONENT(ShowHide)
   public:
     void Start() override {}
-    void Update() override {}
     void Describe(nlohmann::json& out) const override;
 
     // Bound to a button in the scene. Hides `targ` when it is visible in the scene,

@@ -10,7 +10,6 @@ class ShowHideTarg : public pt::Component {
     PT_COMPONENT(ShowHideTarg)
   public:
     void Start() override {}
-    void Update() override {}
     void Describe(nlohmann::json& out) const override;
 
     // Flips each target's own shown flag, Male first; parents are not considered.

@@ -15,10 +15,9 @@ class AtomChanger;
 
 class StartPtableApp : public pt::Component {
     PT_COMPONENT(StartPtableApp)
-public:
+  public:
     // Start hook: language, label tables, help panel, table, gestures, buttons, language applied.
     void Start() override;
-    void Update() override {}
 
     void GoChangeLag();
     void ChangeLang();
@@ -59,7 +58,7 @@ public:
     int DefoutResizeValueID = 1;
     int CurrentResizeValueID = 0;
 
-private:
+  private:
     void ChangeUI_TextAlignmaent(pt::Text* Ctxt, int LocationID);
     void OpenHelpPanel();
     void CloseHelpPanel();

@@ -23,7 +23,6 @@ class PTable : public pt::Component {
     // Start hook: layout data, row array, palette, then SetUpTabel. Nothing else.
     void Start() override;
     // Per-frame hook: nothing to do, the grid is built once.
-    void Update() override {}
 
     void Describe(nlohmann::json& out) const override;
 

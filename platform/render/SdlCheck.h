@@ -6,12 +6,9 @@
 
 namespace pt {
 
-// Writes "[render] <what>: <SDL_GetError()>" to the debug log.
+// Writes "[render] <what>: <SDL_GetError()>" to the debug log; SDL_ttf and
+// SDL_image keep their own error text in SDL's, so it serves them too.
 void LogSdlError(const std::string& what);
-// The same for SDL_ttf and SDL_image, which keep their own error text in SDL's.
-inline void LogTtfError(const std::string& what) {
-    LogSdlError(what);
-}
 
 // 0..1 to a colour byte.
 inline unsigned char ColorByte(float c) {

@@ -64,7 +64,7 @@ struct TextPainter::Impl {
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {
         if (TTF_Init() != 0)
-            LogTtfError("TTF_Init failed");
+            LogSdlError("TTF_Init failed");
         else
             ttfReady = true;
     }
@@ -89,7 +89,7 @@ struct TextPainter::Impl {
         std::string file = FontFile(bold);
         TTF_Font* f = TTF_OpenFont(file.c_str(), px);
         if (!f) {
-            if (!reportedFont[bold]) LogTtfError("cannot open font '" + file + "'");
+            if (!reportedFont[bold]) LogSdlError("cannot open font '" + file + "'");
             reportedFont[bold] = true;
             return nullptr;
         }
@@ -103,7 +103,7 @@ struct TextPainter::Impl {
         std::string s(line);
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) {
-            LogTtfError("TTF_SizeUTF8 failed");
+            LogSdlError("TTF_SizeUTF8 failed");
             return 0;
         }
         return static_cast<float>(w);
@@ -137,7 +137,7 @@ struct TextPainter::Impl {
         TTF_Font* f = Font(px, bold);
         if (!f || line.empty()) return nullptr;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) LogTtfError("TTF_RenderUTF8_Blended failed");
+        if (!s) LogSdlError("TTF_RenderUTF8_Blended failed");
         return s;
     }
 };

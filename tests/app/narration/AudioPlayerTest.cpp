@@ -340,6 +340,11 @@ TEST_F(PlayerTest, APlaylistHandedOverBeforeTheStartHookIsLost) {
     Play({kA}, {"A"}, true);
     EXPECT_TRUE(pt::Log::Contains("Can't StartPlaingNewSong.... :("));
     EXPECT_TRUE(State()["PlayListPathes"].is_null());
+    // Lost, but not silently: each step that was passed over says so once.
+    for (const char* step : {"ClearPlayList: ", "1 entries of PlayListPathes: ",
+                             "1 entries of PlayListNames: ", "the playlist's length: "})
+        EXPECT_TRUE(HasLineStartingWith(std::string("[audio] AddToPlayList passed over ") + step))
+            << step;
     engine->Step();
     EXPECT_EQ(Strings(State()["PlayListPathes"]), std::vector<std::string>{});
 }

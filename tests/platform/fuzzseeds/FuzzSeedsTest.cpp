@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -26,6 +27,11 @@ const Target kTargets[] = {
     {"script_parser", CheckParseScript},      {"number_clips", CheckNumberClips},
     {"audio_decoder", CheckDecodeAudioBytes}, {"url_helpers", CheckUrlHelpers},
 };
+
+// Test listings name a target by its folder, not by its bytes.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.folder;
+}
 
 // tests/platform/fuzzseeds/data -> tests/fuzz/corpus, taken apart by name
 // because the data folder itself need not exist.
