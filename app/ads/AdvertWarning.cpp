@@ -5,7 +5,7 @@
 #include "app/ads/GoogleAdMobController.h"
 #include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 namespace ptable {
 
@@ -33,9 +33,7 @@ void WarningLanguage::Update() {
 }
 
 void WarningLanguage::Describe(nlohmann::json& out) const {
-    out["app"] = pt::RefJson(app);
-    out["title"] = pt::RefJson(title);
-    out["body"] = pt::RefJson(body);
+    pt::WriteFields(*this, out);
     out["language"] = written_;
 }
 
@@ -46,16 +44,16 @@ int WarningLanguage::Language() const {
 
 void WarningLanguage::Apply() {
     written_ = Language();
-    pt::Ref(title, "title").text = AdvertNoticeTitle(written_);
-    pt::Ref(body, "body").text = AdvertNoticeBody(written_);
+    pt::Use(*this, &WarningLanguage::title).text = AdvertNoticeTitle(written_);
+    pt::Use(*this, &WarningLanguage::body).text = AdvertNoticeBody(written_);
 }
 
 void InterstitialAtStart::Start() {
-    pt::Ref(controller, "controller").RequestAndLoadInterstitialAd();
+    pt::Use(*this, &InterstitialAtStart::controller).RequestAndLoadInterstitialAd();
 }
 
 void InterstitialAtStart::Describe(nlohmann::json& out) const {
-    out["controller"] = pt::RefJson(controller);
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace ptable

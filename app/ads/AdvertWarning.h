@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class StartPtableApp;
@@ -35,6 +37,13 @@ class WarningLanguage : public pt::Component {
     int Language() const;
     void Apply();
     int written_ = -1;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(WarningLanguage, app), PT_FIELD(WarningLanguage, title),
+                          PT_FIELD(WarningLanguage, body)};
+    }
 };
 
 // Asks for the first interstitial when the table scene starts, so the
@@ -46,6 +55,10 @@ class InterstitialAtStart : public pt::Component {
     // Runs after the controller's own start hook (added after it).
     void Start() override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(InterstitialAtStart, controller)}; }
 };
 
 }  // namespace ptable

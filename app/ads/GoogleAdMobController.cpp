@@ -6,8 +6,8 @@
 #include "app/ads/AdUnits.h"
 #include "app/ads/iStaticVars.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -78,7 +78,7 @@ void GoogleAdMobController::InitializationCompleteAction() {
 }
 
 void GoogleAdMobController::Update() {
-    pt::Text& meter = pt::Ref(fpsMeter, "fpsMeter");
+    pt::Text& meter = pt::Use(*this, &GoogleAdMobController::fpsMeter);
     if (!showFpsMeter) {
         meter.GetObject().SetActive(false);
         return;
@@ -89,7 +89,7 @@ void GoogleAdMobController::Update() {
 }
 
 void GoogleAdMobController::SetStatus(const char* text) {
-    pt::Ref(statusText, "statusText").text = text;
+    pt::Use(*this, &GoogleAdMobController::statusText).text = text;
 }
 
 pt::AdRequest GoogleAdMobController::CreateAdRequest() {
@@ -200,24 +200,12 @@ void GoogleAdMobController::ShowRewardedAd() {
 }
 
 void GoogleAdMobController::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["bannerView"] = pt::AdJson(bannerView.get());
     out["interstitialAd"] = pt::AdJson(interstitialAd.get());
     out["rewardedAd"] = pt::AdJson(rewardedAd.get());
-    out["deltaTime"] = deltaTime;
-    out["OnAdLoadedEvent"] = pt::EventJson(OnAdLoadedEvent);
-    out["OnAdFailedToLoadEvent"] = pt::EventJson(OnAdFailedToLoadEvent);
-    out["OnAdOpeningEvent"] = pt::EventJson(OnAdOpeningEvent);
-    out["OnAdFailedToShowEvent"] = pt::EventJson(OnAdFailedToShowEvent);
-    out["OnUserEarnedRewardEvent"] = pt::EventJson(OnUserEarnedRewardEvent);
-    out["OnAdClosedEvent"] = pt::EventJson(OnAdClosedEvent);
-    out["OnAdLeavingApplicationEvent"] = pt::EventJson(OnAdLeavingApplicationEvent);
-    out["showFpsMeter"] = showFpsMeter;
-    out["fpsMeter"] = pt::RefJson(fpsMeter);
-    out["statusText"] = pt::RefJson(statusText);
     out["status"] = statusText ? nlohmann::json(statusText->text) : nlohmann::json(nullptr);
     out["fps"] = fpsMeter ? nlohmann::json(fpsMeter->text) : nlohmann::json(nullptr);
-    out["configurationTestDeviceIds"] = configurationTestDeviceIds;
-    out["requestTestDeviceIds"] = requestTestDeviceIds;
     out["isTestAds"] = iStaticVars::IsTestAds;
     out["autoShowAdsBanner"] = iStaticVars::AutoShowAdsBanner;
     out["showAds"] = iStaticVars::ShowAds;

@@ -13,11 +13,13 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class GoogleAdMobController : public pt::Component {
@@ -83,6 +85,24 @@ class GoogleAdMobController : public pt::Component {
     void SetStatus(const char* text);
     template <typename Advert>
     void RelayCommonEvents(Advert& ad);
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(GoogleAdMobController, deltaTime),
+                          PT_FIELD(GoogleAdMobController, OnAdLoadedEvent),
+                          PT_FIELD(GoogleAdMobController, OnAdFailedToLoadEvent),
+                          PT_FIELD(GoogleAdMobController, OnAdOpeningEvent),
+                          PT_FIELD(GoogleAdMobController, OnAdFailedToShowEvent),
+                          PT_FIELD(GoogleAdMobController, OnUserEarnedRewardEvent),
+                          PT_FIELD(GoogleAdMobController, OnAdClosedEvent),
+                          PT_FIELD(GoogleAdMobController, OnAdLeavingApplicationEvent),
+                          PT_FIELD(GoogleAdMobController, showFpsMeter),
+                          PT_FIELD(GoogleAdMobController, fpsMeter),
+                          PT_FIELD(GoogleAdMobController, statusText),
+                          PT_FIELD(GoogleAdMobController, configurationTestDeviceIds),
+                          PT_FIELD(GoogleAdMobController, requestTestDeviceIds)};
+    }
 };
 
 namespace ptable {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/arabic/ArabicShaper.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace {
@@ -37,7 +37,7 @@ void FixMyArabic::Update() {
 }
 
 void FixMyArabic::FixMe() {
-    pt::Text& target = pt::Ref(textTarget, "textTarget");
+    pt::Text& target = pt::Use(*this, &FixMyArabic::textTarget);
     const std::string current = target.text;
     if (!IsArabic(current)) return;
     pt::ShapeOptions options;
@@ -49,9 +49,6 @@ void FixMyArabic::FixMe() {
 }
 
 void FixMyArabic::Describe(nlohmann::json& out) const {
-    out["textTarget"] = pt::RefJson(textTarget);
-    out["ShowTashkeel"] = ShowTashkeel;
-    out["UseHinduNumbers"] = UseHinduNumbers;
-    out["autoFix"] = autoFix;
+    pt::WriteFields(*this, out);
     out["StratedValue"] = hasStratedValue_ ? nlohmann::json(StratedValue) : nlohmann::json(nullptr);
 }

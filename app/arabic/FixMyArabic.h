@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class FixMyArabic : public pt::Component {
@@ -35,4 +37,11 @@ class FixMyArabic : public pt::Component {
     // Unset until the first shaping: no value differs from every text.
     bool hasStratedValue_ = false;
     std::string StratedValue;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(FixMyArabic, textTarget), PT_FIELD(FixMyArabic, ShowTashkeel),
+                          PT_FIELD(FixMyArabic, UseHinduNumbers), PT_FIELD(FixMyArabic, autoFix)};
+    }
 };

@@ -7,7 +7,7 @@
 #include "app/atom/ElementTables.h"
 #include "app/narration/AudioPlayer.h"
 #include "app/shell/StartPtableApp.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -60,9 +60,10 @@ void AtomChanger::SetUpAtom() {
         TotalCurrentNitronsCount = Neutrons.at(CurrentAtomID);
 
         const std::string electrons = std::to_string(TotalCurrentElectronsCount);
-        pt::Ref(NumberOFElectrons, "NumberOFElectrons").text = electrons;
-        pt::Ref(NumberOFProtons, "NumberOFProtons").text = electrons;
-        pt::Ref(NumberOFNetrons, "NumberOFNetrons").text = std::to_string(TotalCurrentNitronsCount);
+        pt::Use(*this, &AtomChanger::NumberOFElectrons).text = electrons;
+        pt::Use(*this, &AtomChanger::NumberOFProtons).text = electrons;
+        pt::Use(*this, &AtomChanger::NumberOFNetrons).text =
+            std::to_string(TotalCurrentNitronsCount);
 
         const auto& names = ElementsNames.at(CurrentAtomID);
         pt::Log::Write(names.at(ptable::kSymbolColumn) + kNameSeparator + names.at(1) +
@@ -96,20 +97,20 @@ void AtomChanger::SetUpAtom() {
 }
 
 void AtomChanger::SetUpInterFaceText() {
-    const int L = pt::Ref(startPtableApp, "startPtableApp").currentLangID;
+    const int L = pt::Use(*this, &AtomChanger::startPtableApp).currentLangID;
     const auto& names = ElementsNames.at(CurrentAtomID);
     const std::string atomicNumber = std::to_string(TotalCurrentElectronsCount);
 
-    pt::Ref(AtomName, "AtomName").text = names.at(ptable::NameColumn(L));
-    pt::Ref(AtomSymbol, "AtomSymbol").text = names.at(ptable::kSymbolColumn);
-    pt::Ref(AtomSymbolNumber, "AtomSymbolNumber").text = atomicNumber;
-    pt::Ref(NeutronsName, "NeutronsName").text = PartsNames.at(1).at(L);
-    pt::Ref(ProtonsName, "ProtonsName").text = PartsNames.at(0).at(L);
-    pt::Ref(ElectronsName, "ElectronsName").text = PartsNames.at(2).at(L);
-    pt::Ref(NumberOnNeutrons, "NumberOnNeutrons").text = std::to_string(TotalCurrentNitronsCount);
-    pt::Ref(NumberOnProtons, "NumberOnProtons").text = atomicNumber;
-    pt::Ref(NumberOnElectrons, "NumberOnElectrons").text = atomicNumber;
-    pt::Ref(AtomType, "AtomType").text = names.at(ptable::CategoryColumn(L));
+    pt::Use(*this, &AtomChanger::AtomName).text = names.at(ptable::NameColumn(L));
+    pt::Use(*this, &AtomChanger::AtomSymbol).text = names.at(ptable::kSymbolColumn);
+    pt::Use(*this, &AtomChanger::AtomSymbolNumber).text = atomicNumber;
+    pt::Use(*this, &AtomChanger::NeutronsName).text = PartsNames.at(1).at(L);
+    pt::Use(*this, &AtomChanger::ProtonsName).text = PartsNames.at(0).at(L);
+    pt::Use(*this, &AtomChanger::ElectronsName).text = PartsNames.at(2).at(L);
+    pt::Use(*this, &AtomChanger::NumberOnNeutrons).text = std::to_string(TotalCurrentNitronsCount);
+    pt::Use(*this, &AtomChanger::NumberOnProtons).text = atomicNumber;
+    pt::Use(*this, &AtomChanger::NumberOnElectrons).text = atomicNumber;
+    pt::Use(*this, &AtomChanger::AtomType).text = names.at(ptable::CategoryColumn(L));
 
     std::vector<std::int32_t> shells(ElectronShells.at(0).size());
     Copy1Dim(ElectronShells, shells, CurrentAtomID);
@@ -138,29 +139,6 @@ std::int32_t AtomChanger::GetSumIntArray(const std::vector<std::int32_t>& Arr) {
 }
 
 void AtomChanger::Describe(nlohmann::json& out) const {
-    out["CurrentAtomID"] = CurrentAtomID;
-    out["TotalCurrentElectronsCount"] = TotalCurrentElectronsCount;
-    out["TotalCurrentNitronsCount"] = TotalCurrentNitronsCount;
-    out["Robot_Sound"] = Robot_Sound;
-    out["AtomContainerName"] = AtomContainerName;
-    out["TorusName"] = TorusName;
-    out["soundFolderName"] = soundFolderName;
+    pt::WriteFields(*this, out);
     out["tablesFilled"] = !ElectronShells.empty();
-
-    out["NumberOFElectrons"] = pt::RefJson(NumberOFElectrons);
-    out["NumberOFProtons"] = pt::RefJson(NumberOFProtons);
-    out["NumberOFNetrons"] = pt::RefJson(NumberOFNetrons);
-    out["AtomName"] = pt::RefJson(AtomName);
-    out["AtomSymbol"] = pt::RefJson(AtomSymbol);
-    out["AtomSymbolNumber"] = pt::RefJson(AtomSymbolNumber);
-    out["AtomType"] = pt::RefJson(AtomType);
-    out["ProtonsName"] = pt::RefJson(ProtonsName);
-    out["NeutronsName"] = pt::RefJson(NeutronsName);
-    out["ElectronsName"] = pt::RefJson(ElectronsName);
-    out["NumberOnProtons"] = pt::RefJson(NumberOnProtons);
-    out["NumberOnNeutrons"] = pt::RefJson(NumberOnNeutrons);
-    out["NumberOnElectrons"] = pt::RefJson(NumberOnElectrons);
-    out["Shell_TextUIObject"] = pt::RefListJson(Shell_TextUIObject);
-    out["startPtableApp"] = pt::RefJson(startPtableApp);
-    out["MAudioPlayer"] = pt::RefJson(MAudioPlayer);
 }

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class AudioPlayer;
@@ -15,7 +17,7 @@ class StartPtableApp;
 
 class AtomChanger : public pt::Component {
     PT_COMPONENT(AtomChanger)
-public:
+  public:
     // Start hook: fills the element tables, then builds the start element.
     void Start() override;
 
@@ -56,7 +58,7 @@ public:
     AudioPlayer* MAudioPlayer = nullptr;
     StartPtableApp* startPtableApp = nullptr;
 
-private:
+  private:
     void SetUpInterFaceText();
     void Copy1Dim(const std::vector<std::vector<std::int32_t>>& Source,
                   std::vector<std::int32_t>& Dis, int Dim1_ID);
@@ -72,4 +74,32 @@ private:
     std::int32_t TotalCurrentElectronsCount = 0;
     std::int32_t TotalCurrentNitronsCount = 0;
     std::string soundFolderName = "sounds";
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(AtomChanger, CurrentAtomID),
+                          PT_FIELD(AtomChanger, TotalCurrentElectronsCount),
+                          PT_FIELD(AtomChanger, TotalCurrentNitronsCount),
+                          PT_FIELD(AtomChanger, Robot_Sound),
+                          PT_FIELD(AtomChanger, AtomContainerName),
+                          PT_FIELD(AtomChanger, TorusName),
+                          PT_FIELD(AtomChanger, soundFolderName),
+                          PT_FIELD(AtomChanger, NumberOFElectrons),
+                          PT_FIELD(AtomChanger, NumberOFProtons),
+                          PT_FIELD(AtomChanger, NumberOFNetrons),
+                          PT_FIELD(AtomChanger, AtomName),
+                          PT_FIELD(AtomChanger, AtomSymbol),
+                          PT_FIELD(AtomChanger, AtomSymbolNumber),
+                          PT_FIELD(AtomChanger, AtomType),
+                          PT_FIELD(AtomChanger, ProtonsName),
+                          PT_FIELD(AtomChanger, NeutronsName),
+                          PT_FIELD(AtomChanger, ElectronsName),
+                          PT_FIELD(AtomChanger, NumberOnProtons),
+                          PT_FIELD(AtomChanger, NumberOnNeutrons),
+                          PT_FIELD(AtomChanger, NumberOnElectrons),
+                          PT_FIELD(AtomChanger, Shell_TextUIObject),
+                          PT_FIELD(AtomChanger, startPtableApp),
+                          PT_FIELD(AtomChanger, MAudioPlayer)};
+    }
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/render/Scene3D.h"
 #include "platform/ui/Widgets.h"
 
@@ -113,8 +114,8 @@ void AtomViewFraming::Update() {
 }
 
 void AtomViewFraming::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     const pt::Transform& t = GetTransform();
-    out["elevation"] = elevation;
     out["outermostRing"] = framedRing_;
     out["zoom"] = zoom_;
     out["position"] = {t.localPosition.x, t.localPosition.y, t.localPosition.z};

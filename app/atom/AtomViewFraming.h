@@ -17,11 +17,13 @@
 
 #include <array>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/atom/AtomModel.h"
 #include "app/shell/ScreenPlan.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -91,6 +93,10 @@ class AtomViewFraming : public pt::Component {
     int framedRing_ = -1;
     pt::Rect room_{};
     float zoom_ = 1;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(AtomViewFraming, elevation)}; }
 };
 
 }  // namespace ptable

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 namespace {
 constexpr pt::Vec3 kWorldUp{0, 1, 0};
@@ -22,14 +22,11 @@ void RotateAround::Update() {
     }
     if (rotateAroundOther) {
         // The centre is read every frame, so the orbit follows a moving target.
-        const pt::Vec3 centre = pt::Ref(RotationTarg, "RotationTarg").transform.Position();
+        const pt::Vec3 centre = pt::Use(*this, &RotateAround::RotationTarg).transform.Position();
         t.RotateAround(centre, kWorldUp, step);
     }
 }
 
 void RotateAround::Describe(nlohmann::json& out) const {
-    out["OrbitSpeed"] = OrbitSpeed;
-    out["rotateAroundMySelf"] = rotateAroundMySelf;
-    out["rotateAroundOther"] = rotateAroundOther;
-    out["RotationTarg"] = pt::RefJson(RotationTarg);
+    pt::WriteFields(*this, out);
 }

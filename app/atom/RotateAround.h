@@ -4,8 +4,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 class RotateAround : public pt::Component {
@@ -21,4 +23,12 @@ class RotateAround : public pt::Component {
     bool rotateAroundMySelf = false;
     bool rotateAroundOther = true;
     pt::Object* RotationTarg = nullptr;  // centre of the orbit; needed while orbiting
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{
+            PT_FIELD(RotateAround, OrbitSpeed), PT_FIELD(RotateAround, rotateAroundMySelf),
+            PT_FIELD(RotateAround, rotateAroundOther), PT_FIELD(RotateAround, RotationTarg)};
+    }
 };

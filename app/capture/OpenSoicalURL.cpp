@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 namespace {
 
@@ -57,11 +58,5 @@ void OpenSoicalURL::openInstagramURL() {
 }
 
 void OpenSoicalURL::Describe(nlohmann::json& out) const {
-    out["FaceLink"] = FaceLink;
-    out["YouTubeLink"] = YouTubeLink;
-    out["GooglePlayLink"] = GooglePlayLink;
-    out["AppStoreLink"] = AppStoreLink;
-    out["TwitterLink"] = TwitterLink;
-    out["QMVLink"] = QMVLink;
-    out["InstagramLink"] = InstagramLink;
+    pt::WriteFields(*this, out);
 }

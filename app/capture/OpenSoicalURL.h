@@ -4,8 +4,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 class OpenSoicalURL : public pt::Component {
     PT_COMPONENT(OpenSoicalURL)
@@ -30,4 +32,14 @@ class OpenSoicalURL : public pt::Component {
     std::string TwitterLink;
     std::string QMVLink;
     std::string InstagramLink;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{
+            PT_FIELD(OpenSoicalURL, FaceLink),       PT_FIELD(OpenSoicalURL, YouTubeLink),
+            PT_FIELD(OpenSoicalURL, GooglePlayLink), PT_FIELD(OpenSoicalURL, AppStoreLink),
+            PT_FIELD(OpenSoicalURL, TwitterLink),    PT_FIELD(OpenSoicalURL, QMVLink),
+            PT_FIELD(OpenSoicalURL, InstagramLink)};
+    }
 };

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/StartPtableApp.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace ptable {
@@ -27,13 +27,13 @@ int SavedPictureNotice::Language() const {
 
 void SavedPictureNotice::WriteHeading() {
     written_ = Language();
-    pt::Ref(heading, "heading").text = ptable::SavedPictureHeading(written_);
+    pt::Use(*this, &SavedPictureNotice::heading).text = ptable::SavedPictureHeading(written_);
 }
 
 void SavedPictureNotice::Show(const std::string& path) {
     path_ = path;
     WriteHeading();
-    pt::Ref(place, "place").text = path;
+    pt::Use(*this, &SavedPictureNotice::place).text = path;
     GetObject().SetActive(true);
 }
 
@@ -43,8 +43,6 @@ void SavedPictureNotice::Update() {
 }
 
 void SavedPictureNotice::Describe(nlohmann::json& out) const {
-    out["app"] = pt::RefJson(app);
-    out["heading"] = pt::RefJson(heading);
-    out["place"] = pt::RefJson(place);
+    pt::WriteFields(*this, out);
     out["path"] = path_;
 }

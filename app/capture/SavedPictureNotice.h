@@ -6,8 +6,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class StartPtableApp;
@@ -31,6 +33,13 @@ class SavedPictureNotice : public pt::Component {
     int Language() const;
     int written_ = -1;
     std::string path_;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(SavedPictureNotice, app), PT_FIELD(SavedPictureNotice, heading),
+                          PT_FIELD(SavedPictureNotice, place)};
+    }
 };
 
 namespace ptable {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/Describe.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/io/ScreenCapture.h"
 
@@ -118,7 +118,6 @@ pt::Task ScreenShoot::GoScreenshot() {
 }
 
 void ScreenShoot::Describe(nlohmann::json& out) const {
-    out["HideFromScreenShot"] = pt::RefListJson(HideFromScreenShot);
+    pt::WriteFields(*this, out);
     out["runningTasks"] = runningTasks_;
-    out["pictureSaved"] = pt::EventJson(pictureSaved);
 }

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -40,4 +42,11 @@ class ScreenShoot : public pt::Component {
     void HideObjectFromScreenChapter(bool Hide);
 
     int runningTasks_ = 0;  // for the dump: captures still under way
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ScreenShoot, HideFromScreenShot),
+                          PT_FIELD(ScreenShoot, pictureSaved)};
+    }
 };

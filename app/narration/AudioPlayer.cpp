@@ -6,7 +6,7 @@
 
 #include "app/narration/WebPath.h"
 #include "platform/audio/AudioResources.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 
@@ -75,7 +75,7 @@ void AudioPlayer::Start() {
 }
 
 void AudioPlayer::Update() {
-    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
     if (isWatingForDowenload) {
         pt::AudioClipPtr clip = source.Clip();
         if (clip && clip->LoadState() == pt::AudioLoadState::Failed) {
@@ -122,7 +122,7 @@ void AudioPlayer::AddToPlayList(const std::vector<std::string>& PathesStrArr,
     } catch (const std::exception& e) {
         LogSkippedStep("ClearPlayList", e);
     }
-    pt::Ref(IsAutoPlay, "IsAutoPlay").SetIsOn(IsAutoPaling);
+    pt::Use(*this, &AudioPlayer::IsAutoPlay).SetIsOn(IsAutoPaling);
     AppendEach(
         PathesStrArr, [this]() -> auto& { return Pathes(); }, "PlayListPathes");
     AppendEach(
@@ -170,7 +170,7 @@ void AudioPlayer::JustTest() {
 // ------------------------------------------------------------------ transport
 
 void AudioPlayer::PLay() {
-    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
     if (source.IsPlaying()) return;
     source.Play();
     SetShown(PlayBTN, "PlayBTN", false);
@@ -178,7 +178,7 @@ void AudioPlayer::PLay() {
 }
 
 void AudioPlayer::Pause() {
-    pt::AudioSource& source = pt::Ref(auidoSource, "auidoSource");
+    pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
     if (!source.IsPlaying()) return;
     pt::Log::Write(kPauseSound + pt::ShortestFloatText(playingPosition));
     playingPosition = source.Time();
@@ -188,20 +188,20 @@ void AudioPlayer::Pause() {
 void AudioPlayer::Stop() {
     pt::Log::Write(kStopSound + pt::ShortestFloatText(playingPosition));
     playingPosition = 0;
-    pt::Ref(auidoSource, "auidoSource").SetTime(0);
+    pt::Use(*this, &AudioPlayer::auidoSource).SetTime(0);
     UpdateSliderValue();
     HideLoadingSign();
     StopingCase();
 }
 
 void AudioPlayer::StopingCase() {
-    pt::Ref(auidoSource, "auidoSource").Stop();
+    pt::Use(*this, &AudioPlayer::auidoSource).Stop();
     SetShown(PlayBTN, "PlayBTN", true);
     SetShown(PauseBTN, "PauseBTN", false);
 }
 
 void AudioPlayer::continuePlaing() {
-    pt::Ref(auidoSource, "auidoSource").SetTime(playingPosition);
+    pt::Use(*this, &AudioPlayer::auidoSource).SetTime(playingPosition);
     PLay();
     pt::Log::Write(kContinue + pt::ShortestFloatText(playingPosition));
 }
@@ -229,15 +229,15 @@ void AudioPlayer::PrevSound() {
 
 void AudioPlayer::OnCurrentSoundFinish() {
     pt::Log::Write(kTrackFinished);
-    if (pt::Ref(IsAutoPlay, "IsAutoPlay").IsOn()) nextSound();
+    if (pt::Use(*this, &AudioPlayer::IsAutoPlay).IsOn()) nextSound();
 }
 
 // ------------------------------------------------------------------ slider
 
 void AudioPlayer::setUpSlider() {
     try {
-        pt::AudioClipPtr clip = pt::Ref(auidoSource, "auidoSource").Clip();
-        pt::Ref(TimeSlider, "TimeSlider").maxValue = pt::Ref(clip.get(), "clip").Length();
+        pt::AudioClipPtr clip = pt::Use(*this, &AudioPlayer::auidoSource).Clip();
+        pt::Use(*this, &AudioPlayer::TimeSlider).maxValue = pt::Ref(clip.get(), "clip").Length();
     } catch (const std::exception&) {
         pt::Log::Write(kNoSlider);
     }
@@ -245,15 +245,15 @@ void AudioPlayer::setUpSlider() {
 }
 
 void AudioPlayer::UpdateSliderValue() {
-    const float position = pt::Ref(auidoSource, "auidoSource").Time();
+    const float position = pt::Use(*this, &AudioPlayer::auidoSource).Time();
     // Raises the value-changed handler too; while playing it seeks to where the source already is.
-    pt::Ref(TimeSlider, "TimeSlider").SetValue(position);
+    pt::Use(*this, &AudioPlayer::TimeSlider).SetValue(position);
     playingPosition = position;
 }
 
 void AudioPlayer::GetValueFronSlider() {
-    const float value = pt::Ref(TimeSlider, "TimeSlider").Value();
-    pt::Ref(auidoSource, "auidoSource").SetTime(value);
+    const float value = pt::Use(*this, &AudioPlayer::TimeSlider).Value();
+    pt::Use(*this, &AudioPlayer::auidoSource).SetTime(value);
     playingPosition = value;
 }
 
@@ -265,17 +265,21 @@ void AudioPlayer::OnRelease_Slider() {
 // ------------------------------------------------------------------ controls
 
 void AudioPlayer::AddListener() {
-    pt::Ref(PrevBTN, "PrevBTN").onClick.Add("AudioPlayer.PrevSound", [this] { PrevSound(); });
-    pt::Ref(PlayBTN, "PlayBTN").onClick.Add("AudioPlayer.PLay", [this] { PLay(); });
-    pt::Ref(PauseBTN, "PauseBTN").onClick.Add("AudioPlayer.Pause", [this] { Pause(); });
-    pt::Ref(StopBTN, "StopBTN").onClick.Add("AudioPlayer.Stop", [this] { Stop(); });
-    pt::Ref(ReapetBTN, "ReapetBTN").onClick.Add("AudioPlayer.Repaly", [this] {
+    pt::Use(*this, &AudioPlayer::PrevBTN).onClick.Add("AudioPlayer.PrevSound", [this] {
+        PrevSound();
+    });
+    pt::Use(*this, &AudioPlayer::PlayBTN).onClick.Add("AudioPlayer.PLay", [this] { PLay(); });
+    pt::Use(*this, &AudioPlayer::PauseBTN).onClick.Add("AudioPlayer.Pause", [this] { Pause(); });
+    pt::Use(*this, &AudioPlayer::StopBTN).onClick.Add("AudioPlayer.Stop", [this] { Stop(); });
+    pt::Use(*this, &AudioPlayer::ReapetBTN).onClick.Add("AudioPlayer.Repaly", [this] {
         Stop();
         PLay();
     });
-    pt::Ref(NextBTN, "NextBTN").onClick.Add("AudioPlayer.nextSound", [this] { nextSound(); });
+    pt::Use(*this, &AudioPlayer::NextBTN).onClick.Add("AudioPlayer.nextSound", [this] {
+        nextSound();
+    });
     // The value passed along is ignored: the slider's own value is read.
-    pt::Ref(TimeSlider, "TimeSlider")
+    pt::Use(*this, &AudioPlayer::TimeSlider)
         .onValueChanged.Add("AudioPlayer.OnRelease_Slider", [this](float) {
             GetValueFronSlider();
             PLay();
@@ -283,21 +287,21 @@ void AudioPlayer::AddListener() {
 }
 
 void AudioPlayer::TryToHideGui() {
-    pt::Ref(ContorllerCopntainer, "ContorllerCopntainer").SetActive(ShowGuiBoutton);
+    pt::Use(*this, &AudioPlayer::ContorllerCopntainer).SetActive(ShowGuiBoutton);
     if (TitlePanel) TitlePanel->SetActive(ShowGuiBoutton);
 }
 
 void AudioPlayer::ShowLoadingSign() {
-    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(true);
+    pt::Use(*this, &AudioPlayer::LoadingSign).GetObject().SetActive(true);
 }
 
 void AudioPlayer::HideLoadingSign() {
-    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(false);
+    pt::Use(*this, &AudioPlayer::LoadingSign).GetObject().SetActive(false);
 }
 
 void AudioPlayer::setSoundLabe() {
     try {
-        pt::Ref(SoundNameLable, "SoundNameLable").text =
+        pt::Use(*this, &AudioPlayer::SoundNameLable).text =
             Names().at(static_cast<size_t>(CurrenSoundID));
     } catch (const std::exception&) {
         pt::Log::Write(kNoSoundName);
@@ -324,8 +328,8 @@ pt::Task AudioPlayer::StartPlaingNewSong() {
     const std::uint64_t ticket = loadTicket_;
     try {
         const int last = static_cast<int>(Pathes().size()) - 1;
-        pt::Ref(NextBTN, "NextBTN").interactable = CurrenSoundID != last;
-        pt::Ref(PrevBTN, "PrevBTN").interactable = CurrenSoundID != 0;
+        pt::Use(*this, &AudioPlayer::NextBTN).interactable = CurrenSoundID != last;
+        pt::Use(*this, &AudioPlayer::PrevBTN).interactable = CurrenSoundID != 0;
     } catch (const std::exception&) {
         pt::Log::Write(kCantStart);
         co_return;
@@ -352,7 +356,7 @@ pt::Task AudioPlayer::StartPlaingNewSong() {
         }
         const std::string error = www->Error();
         pt::Log::Write(error.empty() ? kWebNoError + error : kWebNotFound + error);
-        pt::Ref(auidoSource, "auidoSource").SetClip(pt::AudioClipFromDownload(*www));
+        pt::Use(*this, &AudioPlayer::auidoSource).SetClip(pt::AudioClipFromDownload(*www));
         isWatingForDowenload = true;
         ShowLoadingSign();
         setUpSlider();
@@ -361,7 +365,7 @@ pt::Task AudioPlayer::StartPlaingNewSong() {
         pt::Log::Write(kLocalFile);
         // A resource of another kind throws here, before the source's clip changes.
         CurrentAudioclip = pt::LoadAudioClip(entry);
-        pt::Ref(auidoSource, "auidoSource").SetClip(CurrentAudioclip);
+        pt::Use(*this, &AudioPlayer::auidoSource).SetClip(CurrentAudioclip);
         isWatingForDowenload = false;
         PLay();
         setUpSlider();
@@ -372,29 +376,12 @@ pt::Task AudioPlayer::StartPlaingNewSong() {
 // ------------------------------------------------------------------ dump
 
 void AudioPlayer::Describe(nlohmann::json& out) const {
-    out["ContorllerCopntainer"] = pt::RefJson(ContorllerCopntainer);
-    out["TitlePanel"] = pt::RefJson(TitlePanel);
-    out["PrevBTN"] = pt::RefJson(PrevBTN);
-    out["PlayBTN"] = pt::RefJson(PlayBTN);
-    out["PauseBTN"] = pt::RefJson(PauseBTN);
-    out["StopBTN"] = pt::RefJson(StopBTN);
-    out["ReapetBTN"] = pt::RefJson(ReapetBTN);
-    out["NextBTN"] = pt::RefJson(NextBTN);
-    out["TimeSlider"] = pt::RefJson(TimeSlider);
-    out["LoadingSign"] = pt::RefJson(LoadingSign);
-    out["IsAutoPlay"] = pt::RefJson(IsAutoPlay);
-    out["SoundNameLable"] = pt::RefJson(SoundNameLable);
-    out["ShowGuiBoutton"] = ShowGuiBoutton;
-    out["TestSound"] = TestSound;
-    out["AddHttpToWebPath"] = AddHttpToWebPath;
-    out["testWebSoundAddress"] = testWebSoundAddress;
-    out["auidoSource"] = pt::RefJson(auidoSource);
+    pt::WriteFields(*this, out);
     out["CurrentAudioclip"] =
         CurrentAudioclip ? nlohmann::json(CurrentAudioclip->Name()) : nlohmann::json(nullptr);
     out["PlayListPathes"] =
         PlayListPathes ? nlohmann::json(*PlayListPathes) : nlohmann::json(nullptr);
     out["PlayListNames"] = PlayListNames ? nlohmann::json(*PlayListNames) : nlohmann::json(nullptr);
-    out["CurrenSoundID"] = CurrenSoundID;
     if (www) {
         nlohmann::json download = nlohmann::json::object();
         download["url"] = www->Url();
@@ -404,6 +391,4 @@ void AudioPlayer::Describe(nlohmann::json& out) const {
     } else {
         out["www"] = nullptr;
     }
-    out["isWatingForDowenload"] = isWatingForDowenload;
-    out["playingPosition"] = playingPosition;
 }

@@ -10,11 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/io/WebRequest.h"
 #include "platform/ui/Widgets.h"
@@ -109,4 +111,29 @@ class AudioPlayer : public pt::Component {
     // ticket is no longer current drops its clip instead of playing it under
     // the label of another track.
     std::uint64_t loadTicket_ = 0;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(AudioPlayer, ContorllerCopntainer),
+                          PT_FIELD(AudioPlayer, TitlePanel),
+                          PT_FIELD(AudioPlayer, PrevBTN),
+                          PT_FIELD(AudioPlayer, PlayBTN),
+                          PT_FIELD(AudioPlayer, PauseBTN),
+                          PT_FIELD(AudioPlayer, StopBTN),
+                          PT_FIELD(AudioPlayer, ReapetBTN),
+                          PT_FIELD(AudioPlayer, NextBTN),
+                          PT_FIELD(AudioPlayer, TimeSlider),
+                          PT_FIELD(AudioPlayer, LoadingSign),
+                          PT_FIELD(AudioPlayer, IsAutoPlay),
+                          PT_FIELD(AudioPlayer, SoundNameLable),
+                          PT_FIELD(AudioPlayer, ShowGuiBoutton),
+                          PT_FIELD(AudioPlayer, TestSound),
+                          PT_FIELD(AudioPlayer, AddHttpToWebPath),
+                          PT_FIELD(AudioPlayer, testWebSoundAddress),
+                          PT_FIELD(AudioPlayer, auidoSource),
+                          PT_FIELD(AudioPlayer, CurrenSoundID),
+                          PT_FIELD(AudioPlayer, isWatingForDowenload),
+                          PT_FIELD(AudioPlayer, playingPosition)};
+    }
 };

@@ -1,4 +1,6 @@
 // The narration of the current element: AtomChanger's half of the player.
+
+#include "platform/core/Fields.h"
 // Arabic (and English or French with Robot_Sound off) is assembled from short
 // clips; English and French with Robot_Sound on play one English clip.
 #include <exception>
@@ -26,7 +28,7 @@ constexpr size_t kSoundRowLength = 12;
 }  // namespace
 
 void AtomChanger::RebiuldPlayList() {
-    const int L = pt::Ref(startPtableApp, "startPtableApp").currentLangID;
+    const int L = pt::Use(*this, &AtomChanger::startPtableApp).currentLangID;
     tryAbortOldSound();
     std::vector<std::string> paths;
     std::vector<std::string> names;
@@ -48,7 +50,7 @@ void AtomChanger::RebiuldPlayList() {
         names = {name};
         pt::Log::Write(kWithName + name);
     }
-    AudioPlayer& player = pt::Ref(MAudioPlayer, "MAudioPlayer");
+    AudioPlayer& player = pt::Use(*this, &AtomChanger::MAudioPlayer);
     player.AddToPlayList(paths, names, true);
     player.StartPlayList();
 }
@@ -57,19 +59,19 @@ void AtomChanger::tryAbortOldSound() {
     // Each call on its own: a player that has not started yet fails both,
     // and the rebuild goes on regardless.
     try {
-        pt::Ref(MAudioPlayer, "MAudioPlayer").Pause();
+        pt::Use(*this, &AtomChanger::MAudioPlayer).Pause();
     } catch (const std::exception&) {
         pt::Log::Write(kCantPause);
     }
     try {
-        pt::Ref(MAudioPlayer, "MAudioPlayer").ClearPlayList();
+        pt::Use(*this, &AtomChanger::MAudioPlayer).ClearPlayList();
     } catch (const std::exception&) {
         pt::Log::Write(kCantClear);
     }
 }
 
 std::vector<std::string> AtomChanger::GenerateArabicSoundList() {
-    const int L = pt::Ref(startPtableApp, "startPtableApp").currentLangID;
+    const int L = pt::Use(*this, &AtomChanger::startPtableApp).currentLangID;
     pt::Log::Write(kSoundPath + soundFolderName + "/" + std::to_string(L) + "/" +
                    std::to_string(CurrentAtomID));
     const std::string prefix = soundFolderName + "/" + std::to_string(L) + "/";

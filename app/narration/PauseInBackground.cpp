@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/narration/AudioPlayer.h"
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 void PauseInBackground::Start() {
     seenEntries_ = pt::Engine::Current().BackgroundEntries();
@@ -14,10 +14,10 @@ void PauseInBackground::Update() {
     const long long entries = pt::Engine::Current().BackgroundEntries();
     if (entries == seenEntries_) return;
     seenEntries_ = entries;
-    pt::Ref(player, "player").Pause();
+    pt::Use(*this, &PauseInBackground::player).Pause();
 }
 
 void PauseInBackground::Describe(nlohmann::json& out) const {
-    out["player"] = pt::RefJson(player);
+    pt::WriteFields(*this, out);
     out["inBackground"] = pt::Engine::Current().InBackground();
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 class AudioPlayer;
 
@@ -23,4 +25,8 @@ class PauseInBackground : public pt::Component {
 
   private:
     long long seenEntries_ = 0;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(PauseInBackground, player)}; }
 };

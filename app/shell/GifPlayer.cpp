@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 namespace ptable {
 
@@ -21,7 +21,7 @@ void GifPlayer::Start() {
 }
 
 void GifPlayer::Update() {
-    pt::RawImage& image = pt::Ref(img, "img");
+    pt::RawImage& image = pt::Use(*this, &GifPlayer::img);
     const float now = static_cast<float>(pt::Time::time());
     // at(): a negative rate gives a negative index, which must fail loudly, not read wild.
     const int index = ptable::GifFrameIndex(now, framesPerSecond, static_cast<int>(frames.size()));
@@ -29,9 +29,8 @@ void GifPlayer::Update() {
 }
 
 void GifPlayer::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     auto names = nlohmann::json::array();
     for (const auto& f : frames) names.push_back(f ? nlohmann::json(f->name) : nullptr);
     out["frames"] = names;
-    out["img"] = pt::RefJson(img);
-    out["framesPerSecond"] = framesPerSecond;
 }

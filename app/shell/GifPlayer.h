@@ -3,9 +3,11 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class GifPlayer : public pt::Component {
@@ -20,6 +22,12 @@ class GifPlayer : public pt::Component {
     std::vector<pt::SpritePtr> frames = std::vector<pt::SpritePtr>(12);  // the scene fills them
     pt::RawImage* img = nullptr;
     int framesPerSecond = 10;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(GifPlayer, img), PT_FIELD(GifPlayer, framesPerSecond)};
+    }
 };
 
 namespace ptable {

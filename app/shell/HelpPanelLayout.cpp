@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/ScreenPlan.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 namespace ptable {
 
@@ -54,7 +54,7 @@ void SamePictureAs::Update() {
 }
 
 void SamePictureAs::Describe(nlohmann::json& out) const {
-    out["source"] = pt::RefJson(source);
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace ptable

@@ -2,9 +2,11 @@
 // rows of picture and text.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Widgets.h"
 
@@ -62,6 +64,10 @@ class SamePictureAs : public pt::Component {
     const pt::Image* source = nullptr;
     void Update() override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(SamePictureAs, source)}; }
 };
 
 }  // namespace ptable

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 void HideAfterSeconds::Update() {
@@ -18,5 +19,5 @@ void HideAfterSeconds::Update() {
 }
 
 void HideAfterSeconds::Describe(nlohmann::json& out) const {
-    out["seconds"] = seconds;
+    pt::WriteFields(*this, out);
 }

@@ -3,7 +3,10 @@
 // message never stays on screen when nothing else dismisses it.
 #pragma once
 
+#include <tuple>
+
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 class HideAfterSeconds : public pt::Component {
     PT_COMPONENT(HideAfterSeconds)
@@ -17,4 +20,8 @@ class HideAfterSeconds : public pt::Component {
   private:
     double shownSince_ = -1;
     long long lastFrame_ = -2;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(HideAfterSeconds, seconds)}; }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/render/Scene3D.h"
 
@@ -22,8 +23,7 @@ void KeepAtomWidthInView::Update() {
 }
 
 void KeepAtomWidthInView::Describe(nlohmann::json& out) const {
-    out["fieldOfView"] = fieldOfView;
-    out["halfWidthTan"] = halfWidthTan;
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace ptable

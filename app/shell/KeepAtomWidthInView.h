@@ -3,7 +3,10 @@
 // on an upright phone the outer orbit would leave the screen at both sides).
 #pragma once
 
+#include <tuple>
+
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widgets.h"
 
@@ -24,6 +27,13 @@ class KeepAtomWidthInView : public pt::Component {
     // Every frame, after the layout pass has measured the screen.
     void Update() override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(KeepAtomWidthInView, fieldOfView),
+                          PT_FIELD(KeepAtomWidthInView, halfWidthTan)};
+    }
 };
 
 }  // namespace ptable

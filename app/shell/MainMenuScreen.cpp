@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -13,18 +13,17 @@ constexpr const char* kTableScene = "PtableScene";
 
 void MainMenuScreen::Start() {
     pt::Log::Write(kStartLogLine);
-    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(false);
-    pt::Ref(StartBton, "StartBton").GetObject().SetActive(true);
+    pt::Use(*this, &MainMenuScreen::LoadingSign).GetObject().SetActive(false);
+    pt::Use(*this, &MainMenuScreen::StartBton).GetObject().SetActive(true);
 }
 
 void MainMenuScreen::loadBodyScene() {
-    pt::Ref(StartBton, "StartBton").GetObject().SetActive(false);
-    pt::Ref(LoadingSign, "LoadingSign").GetObject().SetActive(true);
+    pt::Use(*this, &MainMenuScreen::StartBton).GetObject().SetActive(false);
+    pt::Use(*this, &MainMenuScreen::LoadingSign).GetObject().SetActive(true);
     // Single mode: the table scene replaces the menu at the end of this frame.
     pt::Engine::Current().LoadScene(kTableScene);
 }
 
 void MainMenuScreen::Describe(nlohmann::json& out) const {
-    out["StartBton"] = pt::RefJson(StartBton);
-    out["LoadingSign"] = pt::RefJson(LoadingSign);
+    pt::WriteFields(*this, out);
 }

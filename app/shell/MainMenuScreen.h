@@ -3,8 +3,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class MainMenuScreen : public pt::Component {
@@ -20,4 +22,11 @@ class MainMenuScreen : public pt::Component {
 
     pt::Button* StartBton = nullptr;
     pt::RawImage* LoadingSign = nullptr;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(MainMenuScreen, StartBton),
+                          PT_FIELD(MainMenuScreen, LoadingSign)};
+    }
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 void RotateLoadingImage::Update() {
@@ -10,5 +11,5 @@ void RotateLoadingImage::Update() {
 }
 
 void RotateLoadingImage::Describe(nlohmann::json& out) const {
-    out["rotationDigree"] = rotationDigree;
+    pt::WriteFields(*this, out);
 }

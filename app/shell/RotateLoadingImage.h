@@ -2,8 +2,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 class RotateLoadingImage : public pt::Component {
     PT_COMPONENT(RotateLoadingImage)
@@ -15,4 +17,10 @@ class RotateLoadingImage : public pt::Component {
     void Describe(nlohmann::json& out) const override;
 
     int rotationDigree = 0;  // degrees about z; keeps decreasing
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(RotateLoadingImage, rotationDigree)};
+    }
 };

@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 void ShowHide::ShowHideTarg() {
-    pt::Object& target = pt::Ref(targ, "targ");
+    pt::Object& target = pt::Use(*this, &ShowHide::targ);
     // Visibility in the scene decides, not the target's own flag.
     target.SetActive(!target.ActiveInHierarchy());
 }
 
 void ShowHide::Describe(nlohmann::json& out) const {
-    out["targ"] = pt::RefJson(targ);
+    pt::WriteFields(*this, out);
 }

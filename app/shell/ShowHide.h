@@ -2,8 +2,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 class ShowHide : public pt::Component {
@@ -17,4 +19,8 @@ class ShowHide : public pt::Component {
     void ShowHideTarg();
 
     pt::Object* targ = nullptr;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(ShowHide, targ)}; }
 };

@@ -2,26 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 void ShowHideTarg::HideShowTarg() {
-    pt::Object& male = pt::Ref(TargetObjectMale, "TargetObjectMale");
+    pt::Object& male = pt::Use(*this, &ShowHideTarg::TargetObjectMale);
     male.SetActive(!male.ActiveSelf());
-    pt::Object& female = pt::Ref(TargetObjectFemale, "TargetObjectFemale");
+    pt::Object& female = pt::Use(*this, &ShowHideTarg::TargetObjectFemale);
     female.SetActive(!female.ActiveSelf());
 }
 
 void ShowHideTarg::HideTarg() {
-    pt::Ref(TargetObjectMale, "TargetObjectMale").SetActive(false);
-    pt::Ref(TargetObjectFemale, "TargetObjectFemale").SetActive(false);
+    pt::Use(*this, &ShowHideTarg::TargetObjectMale).SetActive(false);
+    pt::Use(*this, &ShowHideTarg::TargetObjectFemale).SetActive(false);
 }
 
 void ShowHideTarg::ShowTarg() {
-    pt::Ref(TargetObjectMale, "TargetObjectMale").SetActive(true);
-    pt::Ref(TargetObjectFemale, "TargetObjectFemale").SetActive(true);
+    pt::Use(*this, &ShowHideTarg::TargetObjectMale).SetActive(true);
+    pt::Use(*this, &ShowHideTarg::TargetObjectFemale).SetActive(true);
 }
 
 void ShowHideTarg::Describe(nlohmann::json& out) const {
-    out["TargetObjectMale"] = pt::RefJson(TargetObjectMale);
-    out["TargetObjectFemale"] = pt::RefJson(TargetObjectFemale);
+    pt::WriteFields(*this, out);
 }

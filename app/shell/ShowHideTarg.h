@@ -2,8 +2,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 class ShowHideTarg : public pt::Component {
@@ -19,4 +21,11 @@ class ShowHideTarg : public pt::Component {
 
     pt::Object* TargetObjectMale = nullptr;
     pt::Object* TargetObjectFemale = nullptr;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ShowHideTarg, TargetObjectMale),
+                          PT_FIELD(ShowHideTarg, TargetObjectFemale)};
+    }
 };

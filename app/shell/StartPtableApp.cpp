@@ -8,8 +8,8 @@
 
 #include "app/atom/AtomChanger.h"
 #include "app/shell/Languages.h"
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/gestures/TouchGestures.h"
 
@@ -67,11 +67,6 @@ pt::Image& ButtonPicture(pt::Button* button, const char* member) {
     return pt::Ref(button, member).GetObject().Get(kButtonPictureChild).Require<pt::Image>();
 }
 
-nlohmann::json SpriteNames(const std::vector<pt::SpritePtr>& sprites) {
-    auto arr = nlohmann::json::array();
-    for (auto& s : sprites) arr.push_back(s ? nlohmann::json(s->name) : nlohmann::json(nullptr));
-    return arr;
-}
 
 }  // namespace
 
@@ -112,8 +107,8 @@ void StartPtableApp::GoChangeLag() {
     ButtonPicture(LangButton, "LangButton").sprite =
         Picture(LangButtonImage, laguge.size(), currentLangID, "LangButtonImage");
     UpdateUIText();
-    pt::Ref(atomChanger, "atomChanger").SetUpAtom();
-    pt::Ref(atomChanger, "atomChanger").RebiuldPlayList();
+    pt::Use(*this, &StartPtableApp::atomChanger).SetUpAtom();
+    pt::Use(*this, &StartPtableApp::atomChanger).RebiuldPlayList();
 }
 
 void StartPtableApp::ChangeLang() {
@@ -127,10 +122,10 @@ void StartPtableApp::ChangeLang() {
 
 void StartPtableApp::UpdateUIText() {
     const bool fromRight = ptable::IsRightToLeft(currentLangID);
-    pt::Ref(XHelpButton, "XHelpButton").GetObject().SetActive(!fromRight);
-    pt::Ref(XHelpButtonAr, "XHelpButtonAr").GetObject().SetActive(fromRight);
+    pt::Use(*this, &StartPtableApp::XHelpButton).GetObject().SetActive(!fromRight);
+    pt::Use(*this, &StartPtableApp::XHelpButtonAr).GetObject().SetActive(fromRight);
 
-    pt::Ref(HelpMainLable, "HelpMainLable").text = LablesHelp.at(currentLangID);
+    pt::Use(*this, &StartPtableApp::HelpMainLable).text = LablesHelp.at(currentLangID);
     ChangeUI_TextAlignmaent(HelpMainLable, currentLangID);
 
     // More texts than rows is a broken scene: the entries up to the last row
@@ -148,21 +143,21 @@ void StartPtableApp::ChangeUI_TextAlignmaent(pt::Text* Ctxt, int LocationID) {
 }
 
 void StartPtableApp::OpenHelpPanel() {
-    pt::Ref(HelpPanel, "HelpPanel").SetActive(true);
-    pt::Ref(HelpButton, "HelpButton").GetObject().SetActive(false);
-    pt::Ref(P_tableContainer, "P_tableContainer").SetActive(false);
+    pt::Use(*this, &StartPtableApp::HelpPanel).SetActive(true);
+    pt::Use(*this, &StartPtableApp::HelpButton).GetObject().SetActive(false);
+    pt::Use(*this, &StartPtableApp::P_tableContainer).SetActive(false);
 }
 
 void StartPtableApp::CloseHelpPanel() {
     pt::Log::Write(kLogCloseHelp);
-    pt::Ref(HelpPanel, "HelpPanel").SetActive(false);
-    pt::Ref(HelpButton, "HelpButton").GetObject().SetActive(true);
+    pt::Use(*this, &StartPtableApp::HelpPanel).SetActive(false);
+    pt::Use(*this, &StartPtableApp::HelpButton).GetObject().SetActive(true);
     // The table stays as it is: closing the help returns to whatever was under it.
 }
 
 void StartPtableApp::ShowPtable() {
     pt::Log::Write(kLogShowTable);
-    pt::Ref(P_tableContainer, "P_tableContainer").SetActive(true);
+    pt::Use(*this, &StartPtableApp::P_tableContainer).SetActive(true);
 }
 
 void StartPtableApp::AddListener() {
@@ -214,8 +209,8 @@ void StartPtableApp::ChangeOrintaionDirection() {
         CurrentOrintaionID = 0;
         axis = {0, 1, 0};
     }
-    pt::Ref(AtomContainer, "AtomContainer").Require<pt::TouchRotate>().axis = axis;
-    pt::Ref(ChangeOrintaionDirectionButton, "ChangeOrintaionDirectionButton")
+    pt::Use(*this, &StartPtableApp::AtomContainer).Require<pt::TouchRotate>().axis = axis;
+    pt::Use(*this, &StartPtableApp::ChangeOrintaionDirectionButton)
         .GetObject()
         .Require<pt::Image>()
         .sprite =
@@ -226,7 +221,7 @@ void StartPtableApp::EnapleDisapleMovment() {
     pt::Log::Write(kLogDisplacement);
     // 0 is on, 1 is off; the value changes before anything can fail.
     CurrentMovmentValueID = CurrentMovmentValueID == 1 ? 0 : 1;
-    pt::Ref(AtomContainer, "AtomContainer").Require<pt::TouchTranslate>().enabled =
+    pt::Use(*this, &StartPtableApp::AtomContainer).Require<pt::TouchTranslate>().enabled =
         CurrentMovmentValueID == 0;
     ButtonPicture(MoveMentButton, "MoveMentButton").sprite =
         Picture(MoveMentButtonImage, 2, CurrentMovmentValueID, "MoveMentButtonImage");
@@ -234,7 +229,7 @@ void StartPtableApp::EnapleDisapleMovment() {
 
 void StartPtableApp::EnapleDisapleResize() {
     CurrentResizeValueID = CurrentResizeValueID == 1 ? 0 : 1;
-    pt::Ref(AtomContainer, "AtomContainer").Require<pt::TouchScale>().enabled =
+    pt::Use(*this, &StartPtableApp::AtomContainer).Require<pt::TouchScale>().enabled =
         CurrentResizeValueID == 0;
     ButtonPicture(ResizeButton, "ResizeButton").sprite =
         Picture(ResizeButtonImage, 2, CurrentResizeValueID, "ResizeButtonImage");
@@ -242,46 +237,18 @@ void StartPtableApp::EnapleDisapleResize() {
 
 void StartPtableApp::ResetHumnatContainer() {
     pt::Log::Write(kLogReset);
-    pt::Transform& t = pt::Ref(AtomContainer, "AtomContainer").transform;
+    pt::Transform& t = pt::Use(*this, &StartPtableApp::AtomContainer).transform;
     t.SetPosition({0, 0, 0});
     t.localScale = {1, 1, 1};
     ResetHumnatContainerRotationOlny();
 }
 
 void StartPtableApp::ResetHumnatContainerRotationOlny() {
-    pt::Ref(AtomContainer, "AtomContainer").transform.SetRotation(pt::Quat::Euler({0, 0, 0}));
+    pt::Use(*this, &StartPtableApp::AtomContainer)
+        .transform.SetRotation(pt::Quat::Euler({0, 0, 0}));
 }
 
 void StartPtableApp::Describe(nlohmann::json& out) const {
-    out["P_tableContainer"] = pt::RefJson(P_tableContainer);
-    out["AtomContainer"] = pt::RefJson(AtomContainer);
-    out["HelpPanel"] = pt::RefJson(HelpPanel);
-    out["atomChanger"] = pt::RefJson(atomChanger);
-    out["HelpMainLable"] = pt::RefJson(HelpMainLable);
-    out["HelpLables"] = pt::RefListJson(HelpLables);
-    out["LangButtonImage"] = SpriteNames(LangButtonImage);
-    out["OrbitDirectionButtonImage"] = SpriteNames(OrbitDirectionButtonImage);
-    out["MoveMentButtonImage"] = SpriteNames(MoveMentButtonImage);
-    out["ResizeButtonImage"] = SpriteNames(ResizeButtonImage);
-    out["PtableButton"] = pt::RefJson(PtableButton);
-    out["LangButton"] = pt::RefJson(LangButton);
-    out["ResetAtomContainerBoutton"] = pt::RefJson(ResetAtomContainerBoutton);
-    out["ChangeOrintaionDirectionButton"] = pt::RefJson(ChangeOrintaionDirectionButton);
-    out["MoveMentButton"] = pt::RefJson(MoveMentButton);
-    out["ResizeButton"] = pt::RefJson(ResizeButton);
-    out["HelpButton"] = pt::RefJson(HelpButton);
-    out["XHelpButton"] = pt::RefJson(XHelpButton);
-    out["XHelpButtonAr"] = pt::RefJson(XHelpButtonAr);
-    out["laguge"] = laguge;
-    out["LablesHelp"] = LablesHelp;
-    out["ContentLablesHelp"] = ContentLablesHelp;
-    out["DefoultLangID"] = DefoultLangID;
-    out["currentLangID"] = currentLangID;
-    out["DefoultOrintationID"] = DefoultOrintationID;
-    out["CurrentOrintaionID"] = CurrentOrintaionID;
-    out["DefoutMovmentValueID"] = DefoutMovmentValueID;
-    out["CurrentMovmentValueID"] = CurrentMovmentValueID;
-    out["DefoutResizeValueID"] = DefoutResizeValueID;
-    out["CurrentResizeValueID"] = CurrentResizeValueID;
+    pt::WriteFields(*this, out);
     out["attachedListeners"] = addedListeners_.size();
 }

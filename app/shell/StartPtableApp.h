@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
 
@@ -72,4 +74,39 @@ class StartPtableApp : public pt::Component {
     // Handles of the nine handlers AddListener attached, so RemoveListener
     // takes exactly those off and leaves the scene's own.
     std::vector<std::pair<pt::Button*, pt::ListenerId>> addedListeners_;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(StartPtableApp, P_tableContainer),
+                          PT_FIELD(StartPtableApp, AtomContainer),
+                          PT_FIELD(StartPtableApp, HelpPanel),
+                          PT_FIELD(StartPtableApp, atomChanger),
+                          PT_FIELD(StartPtableApp, HelpMainLable),
+                          PT_FIELD(StartPtableApp, HelpLables),
+                          PT_FIELD(StartPtableApp, LangButtonImage),
+                          PT_FIELD(StartPtableApp, OrbitDirectionButtonImage),
+                          PT_FIELD(StartPtableApp, MoveMentButtonImage),
+                          PT_FIELD(StartPtableApp, ResizeButtonImage),
+                          PT_FIELD(StartPtableApp, PtableButton),
+                          PT_FIELD(StartPtableApp, LangButton),
+                          PT_FIELD(StartPtableApp, ResetAtomContainerBoutton),
+                          PT_FIELD(StartPtableApp, ChangeOrintaionDirectionButton),
+                          PT_FIELD(StartPtableApp, MoveMentButton),
+                          PT_FIELD(StartPtableApp, ResizeButton),
+                          PT_FIELD(StartPtableApp, HelpButton),
+                          PT_FIELD(StartPtableApp, XHelpButton),
+                          PT_FIELD(StartPtableApp, XHelpButtonAr),
+                          PT_FIELD(StartPtableApp, laguge),
+                          PT_FIELD(StartPtableApp, LablesHelp),
+                          PT_FIELD(StartPtableApp, ContentLablesHelp),
+                          PT_FIELD(StartPtableApp, DefoultLangID),
+                          PT_FIELD(StartPtableApp, currentLangID),
+                          PT_FIELD(StartPtableApp, DefoultOrintationID),
+                          PT_FIELD(StartPtableApp, CurrentOrintaionID),
+                          PT_FIELD(StartPtableApp, DefoutMovmentValueID),
+                          PT_FIELD(StartPtableApp, CurrentMovmentValueID),
+                          PT_FIELD(StartPtableApp, DefoutResizeValueID),
+                          PT_FIELD(StartPtableApp, CurrentResizeValueID)};
+    }
 };

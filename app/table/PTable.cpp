@@ -9,7 +9,7 @@
 #include "app/ads/iStaticVars.h"
 #include "app/atom/AtomChanger.h"
 #include "app/table/TableLayout.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -51,7 +51,7 @@ void PTable::Start() {
 void PTable::CloneRaw() {
     pt::Scene& scene = pt::Ref(GetObject().GetScene(), "scene");
     pt::Object& templ = pt::Ref(RawsArray[0], "Raw");
-    pt::Object* container = &pt::Ref(PtableContainer, "PtableContainer");
+    pt::Object* container = &pt::Use(*this, &PTable::PtableContainer);
     for (size_t k = 1; k < RawsArray.size(); ++k)
         RawsArray[k] = scene.Instantiate(templ, container, "Raw" + std::to_string(k));
 }
@@ -115,12 +115,12 @@ void PTable::ChnageImageColoer(pt::Image* imge, int colorID) {
 void PTable::OpenAtom(int AtomID) {
     pt::Log::Write(kOpenAtomLogLine + std::to_string(AtomID));
     const int atomIndex = AtomID - 1;
-    pt::Ref(Torus, "Torus").SetActive(true);
-    pt::Ref(atomChanger, "atomChanger").CahnegAtom(atomIndex);
+    pt::Use(*this, &PTable::Torus).SetActive(true);
+    pt::Use(*this, &PTable::atomChanger).CahnegAtom(atomIndex);
     warnnigAndShowAds();
-    pt::Ref(PtableContainer, "PtableContainer").SetActive(false);
+    pt::Use(*this, &PTable::PtableContainer).SetActive(false);
     // Asked at once whatever ShowAds says; the controller only reports when none is ready.
-    pt::Ref(googleAdMobController, "googleAdMobController").ShowInterstitialAd();
+    pt::Use(*this, &PTable::googleAdMobController).ShowInterstitialAd();
 }
 
 void PTable::warnnigAndShowAds() {
@@ -129,24 +129,13 @@ void PTable::warnnigAndShowAds() {
 
 pt::Task PTable::ShowIntrestitalAds() {
     // Only that an interstitial exists is tested here; readiness is the controller's call.
-    if (!pt::Ref(googleAdMobController, "googleAdMobController").interstitialAd) co_return;
-    pt::Ref(Warnnig_Ads_MSG, "Warnnig_Ads_MSG").SetActive(true);
+    if (!pt::Use(*this, &PTable::googleAdMobController).interstitialAd) co_return;
+    pt::Use(*this, &PTable::Warnnig_Ads_MSG).SetActive(true);
     co_await pt::WaitSeconds(1.0);
-    pt::Ref(googleAdMobController, "googleAdMobController").ShowInterstitialAd();
+    pt::Use(*this, &PTable::googleAdMobController).ShowInterstitialAd();
 }
 
 void PTable::Describe(nlohmann::json& out) const {
-    out["PtableContainer"] = pt::RefJson(PtableContainer);
-    out["googleAdMobController"] = pt::RefJson(googleAdMobController);
-    out["Warnnig_Ads_MSG"] = pt::RefJson(Warnnig_Ads_MSG);
-    out["Torus"] = pt::RefJson(Torus);
-    out["Raw"] = pt::RefJson(Raw);
-    out["atomChanger"] = pt::RefJson(atomChanger);
-    out["numberOfRaws"] = numberOfRaws;
-    out["MaxElementInRaw"] = MaxElementInRaw;
-    out["RawsArray"] = pt::RefListJson(RawsArray);
-    out["TabeDataArray"] = TabeDataArray;
-    out["ImagesCloers"] = ImagesCloers;
-    out["TableCellPath"] = TableCellPath;
+    pt::WriteFields(*this, out);
     out["tapHandlers"] = tapHandlerCount_;
 }

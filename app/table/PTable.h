@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 #include "platform/ui/Widgets.h"
@@ -71,4 +73,21 @@ class PTable : public pt::Component {
     void closeAtoms() {}
 
     int tapHandlerCount_ = 0;  // element cells that got a handler, for the dump
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(PTable, PtableContainer),
+                          PT_FIELD(PTable, googleAdMobController),
+                          PT_FIELD(PTable, Warnnig_Ads_MSG),
+                          PT_FIELD(PTable, Torus),
+                          PT_FIELD(PTable, Raw),
+                          PT_FIELD(PTable, atomChanger),
+                          PT_FIELD(PTable, numberOfRaws),
+                          PT_FIELD(PTable, MaxElementInRaw),
+                          PT_FIELD(PTable, RawsArray),
+                          PT_FIELD(PTable, TabeDataArray),
+                          PT_FIELD(PTable, ImagesCloers),
+                          PT_FIELD(PTable, TableCellPath)};
+    }
 };

@@ -6,7 +6,7 @@
 
 #include "app/shell/ScreenPlan.h"
 #include "app/table/TableZoom.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Widgets.h"
 
@@ -78,14 +78,7 @@ void PeriodicRowsLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
 }
 
 void PeriodicRowsLayout::Describe(nlohmann::json& out) const {
-    out["rowCount"] = rowCount;
-    out["seriesFirstRow"] = seriesFirstRow;
-    out["padding"] = padding;
-    out["spacing"] = spacing;
-    out["seriesGap"] = seriesGap;
-    out["sidePadding"] = sidePadding;
-    out["maxCellAspect"] = maxCellAspect;
-    out["zoom"] = pt::RefJson(zoom);
+    pt::WriteFields(*this, out);
 }
 
 float PeriodicRowsLayout::CellWidth(const pt::Object& self, float width) const {
@@ -115,8 +108,7 @@ pt::Color CellLabelInk::InkOn(pt::Color plate) const {
 }
 
 void CellLabelInk::Describe(nlohmann::json& out) const {
-    out["dark"] = pt::ColorJson(dark);
-    out["light"] = pt::ColorJson(light);
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace ptable

@@ -2,7 +2,10 @@
 // placement, the labels' size in narrow cells, and the ink of each label.
 #pragma once
 
+#include <tuple>
+
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Placement.h"
 
@@ -62,6 +65,19 @@ class PeriodicRowsLayout : public pt::LayoutController {
   private:
     // Width of one cell of the first row, in canvas units; 0 when unknown.
     float CellWidth(const pt::Object& self, float width) const;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(PeriodicRowsLayout, rowCount),
+                          PT_FIELD(PeriodicRowsLayout, seriesFirstRow),
+                          PT_FIELD(PeriodicRowsLayout, padding),
+                          PT_FIELD(PeriodicRowsLayout, spacing),
+                          PT_FIELD(PeriodicRowsLayout, seriesGap),
+                          PT_FIELD(PeriodicRowsLayout, sidePadding),
+                          PT_FIELD(PeriodicRowsLayout, maxCellAspect),
+                          PT_FIELD(PeriodicRowsLayout, zoom)};
+    }
 };
 
 // Gives the labels of every cell the ink that reads best on the colour PTable
@@ -76,6 +92,12 @@ class CellLabelInk : public pt::Component {
     void Update() override;
     pt::Color InkOn(pt::Color plate) const;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(CellLabelInk, dark), PT_FIELD(CellLabelInk, light)};
+    }
 };
 
 }  // namespace ptable
