@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/Fields.h"
+
 namespace fs = std::filesystem;
 
 namespace pt {
@@ -144,13 +146,8 @@ void Device::OpenURL(const std::string& address) {
 }
 
 void Device::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["platform"] = PlatformName(platform);
-    out["systemLanguage"] = systemLanguage;
-    out["dataFolder"] = dataFolder;
-    out["deviceRoot"] = deviceRoot;
-    out["openedAddresses"] = openedAddresses;
-    out["addressesHandedToOS"] = addressesHandedToOS;
-    out["sleepTimeout"] = sleepTimeout;
     auto calls = nlohmann::json::array();
     for (const auto& c : bridgeCalls)
         calls.push_back({{"target", c.target}, {"method", c.method}, {"args", c.args}});

@@ -6,7 +6,10 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "platform/core/Fields.h"
 
 namespace pt {
 
@@ -62,6 +65,14 @@ class Device {
     std::vector<BridgeCall> bridgeCalls;
 
     void Describe(nlohmann::json& out) const;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(Device, systemLanguage),      PT_FIELD(Device, dataFolder),
+                          PT_FIELD(Device, deviceRoot),          PT_FIELD(Device, openedAddresses),
+                          PT_FIELD(Device, addressesHandedToOS), PT_FIELD(Device, sleepTimeout)};
+    }
 };
 
 // Pattern formatting used by LocalTimeText; plain so tests reach it.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Scene3D.h"
@@ -93,7 +94,7 @@ void TouchRotate::OnGesture(const GestureEvent& gesture) {
 }
 
 void TouchTranslate::Describe(nlohmann::json& out) const {
-    out["enabled"] = enabled;
+    pt::WriteFields(*this, out);
     out["subscribed"] = Subscribed();
     // What the gestures did to the object, since the dump has no transforms of its own.
     Vec3 p = GetTransform().Position();
@@ -101,16 +102,14 @@ void TouchTranslate::Describe(nlohmann::json& out) const {
 }
 
 void TouchScale::Describe(nlohmann::json& out) const {
-    out["enabled"] = enabled;
+    pt::WriteFields(*this, out);
     out["subscribed"] = Subscribed();
-    out["minScale"] = minScale;
-    out["maxScale"] = maxScale;
     Vec3 k = GetTransform().localScale;
     out["localScale"] = {k.x, k.y, k.z};
 }
 
 void TouchRotate::Describe(nlohmann::json& out) const {
-    out["enabled"] = enabled;
+    pt::WriteFields(*this, out);
     out["subscribed"] = Subscribed();
     out["axis"] = {axis.x, axis.y, axis.z};
     Quat q = GetTransform().Rotation();

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
 
@@ -48,6 +50,10 @@ class TouchTranslate : public GestureComponent {
 
   protected:
     void OnGesture(const GestureEvent& gesture) override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(TouchTranslate, enabled)}; }
 };
 
 class TouchScale : public GestureComponent {
@@ -61,6 +67,13 @@ class TouchScale : public GestureComponent {
 
   protected:
     void OnGesture(const GestureEvent& gesture) override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(TouchScale, enabled), PT_FIELD(TouchScale, minScale),
+                          PT_FIELD(TouchScale, maxScale)};
+    }
 };
 
 class TouchRotate : public GestureComponent {
@@ -72,6 +85,10 @@ class TouchRotate : public GestureComponent {
 
   protected:
     void OnGesture(const GestureEvent& gesture) override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(TouchRotate, enabled)}; }
 };
 
 // World offset for a drag of `deltaPixels` (y down) of something at `depth`

@@ -2,16 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Fields.h"
+
 namespace pt {
 
 void Camera::Describe(nlohmann::json& out) const {
-    out["fieldOfView"] = fieldOfView;
+    pt::WriteFields(*this, out);
 }
 
 void MeshRenderer::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["shape"] = shape == Shape::Sphere ? "Sphere" : "Torus";
     out["color"] = {color.r, color.g, color.b, color.a};
-    out["radius"] = radius;
 }
 
 }  // namespace pt

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace pt {
@@ -18,6 +20,10 @@ class Camera : public Component {
     float farPlane = 100;
     Color background{0.06f, 0.08f, 0.14f, 1};
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(Camera, fieldOfView)}; }
 };
 
 // A sphere or torus in the object's local space, lit by one soft light.
@@ -37,6 +43,10 @@ class MeshRenderer : public Component {
     int segments = 16;         // tessellation along the main direction
     bool emissive = false;     // drawn unlit (glow)
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(MeshRenderer, radius)}; }
 };
 
 }  // namespace pt

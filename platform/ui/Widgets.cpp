@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
 
 namespace pt {
@@ -87,31 +87,28 @@ void RectTransform::Describe(nlohmann::json& out) const {
 }
 
 void Canvas::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["referenceResolution"] = {referenceResolution.x, referenceResolution.y};
-    out["sortingOrder"] = sortingOrder;
 }
 
 void Text::Describe(nlohmann::json& out) const {
-    out["text"] = text;
+    pt::WriteFields(*this, out);
     out["alignment"] = TextAnchorName(alignment);
-    out["color"] = ColorJson(color);
-    out["fontSize"] = fontSize;
     if (bestFit) out["minFontSize"] = minFontSize;
 }
 
 void Image::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["sprite"] = sprite ? nlohmann::json(sprite->name) : nlohmann::json(nullptr);
-    out["color"] = ColorJson(color);
 }
 
 void RawImage::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["texture"] = texture ? nlohmann::json(texture->name) : nlohmann::json(nullptr);
-    out["color"] = ColorJson(color);
 }
 
 void Button::Describe(nlohmann::json& out) const {
-    out["interactable"] = interactable;
-    out["onClick"] = EventJson(onClick);
+    pt::WriteFields(*this, out);
 }
 
 float Slider::Clamp(float v) const {
@@ -136,11 +133,8 @@ float Slider::NormalizedValue() const {
 }
 
 void Slider::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["value"] = value_;
-    out["minValue"] = minValue;
-    out["maxValue"] = maxValue;
-    out["interactable"] = interactable;
-    out["onValueChanged"] = EventJson(onValueChanged);
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -150,19 +144,17 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["isOn"] = isOn_;
-    out["interactable"] = interactable;
-    out["onValueChanged"] = EventJson(onValueChanged);
 }
 
 void LayoutGroup::Describe(nlohmann::json& out) const {
+    pt::WriteFields(*this, out);
     out["axis"] = axis == Axis::Horizontal ? "Horizontal" : "Vertical";
-    out["spacing"] = spacing;
 }
 
 void TextMesh::Describe(nlohmann::json& out) const {
-    out["text"] = text;
-    out["color"] = ColorJson(color);
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace pt

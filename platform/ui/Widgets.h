@@ -5,9 +5,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +28,10 @@ class Canvas : public Component {
     Rect screenRect;       // the whole window, written by the layout pass
     float scale = 1;       // canvas units to pixels, written by the layout pass
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(Canvas, sortingOrder)}; }
 };
 
 enum class TextAnchor {
@@ -63,6 +69,12 @@ class Text : public Graphic {
     float minFontSize = 10;
     Text() { raycastTarget = false; }
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(Text, text), PT_FIELD(Text, color), PT_FIELD(Text, fontSize)};
+    }
 };
 
 class Image : public Graphic {
@@ -74,6 +86,10 @@ class Image : public Graphic {
     // (no sprite or a Solid one), anti-aliased.
     float cornerRadius = 0;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(Image, color)}; }
 };
 
 class RawImage : public Graphic {
@@ -81,6 +97,10 @@ class RawImage : public Graphic {
   public:
     SpritePtr texture;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(RawImage, color)}; }
 };
 
 // A click is a press and release inside the same button while it is interactable.
@@ -94,6 +114,12 @@ class Button : public Component {
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(Button, interactable), PT_FIELD(Button, onClick)};
+    }
 };
 
 // Horizontal slider. Children named "Fill" and "Handle" (RectTransform) are
@@ -118,6 +144,13 @@ class Slider : public Component {
   private:
     float Clamp(float v) const;
     float value_ = 0;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(Slider, minValue), PT_FIELD(Slider, maxValue),
+                          PT_FIELD(Slider, interactable), PT_FIELD(Slider, onValueChanged)};
+    }
 };
 
 // A switch. A click flips it; a child named "Checkmark" shows the on state.
@@ -133,6 +166,12 @@ class Toggle : public Component {
 
   private:
     bool isOn_ = true;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(Toggle, interactable), PT_FIELD(Toggle, onValueChanged)};
+    }
 };
 
 // Clips its object's children to its rectangle: they are drawn, and take
@@ -172,6 +211,10 @@ class LayoutGroup : public Component {
     // Children stretch across the other axis and share this axis equally.
     bool controlChildSize = true;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(LayoutGroup, spacing)}; }
 };
 
 // Text drawn at the object's place in the 3D scene, facing the camera.
@@ -183,6 +226,12 @@ class TextMesh : public Component {
     float characterSize = 0.25f;  // world units of a line's height
     bool bold = false;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(TextMesh, text), PT_FIELD(TextMesh, color)};
+    }
 };
 
 nlohmann::json ColorJson(Color c);
