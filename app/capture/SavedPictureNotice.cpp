@@ -2,21 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace ptable {
 
-namespace {
-
-constexpr const char* kHeadings[] = {"تم حفظ الصورة", "Picture saved", "Image enregistrée"};
-constexpr int kEnglish = 1;
-
-}  // namespace
-
-const char* SavedPictureHeading(int languageIndex) {
-    return languageIndex >= 0 && languageIndex < 3 ? kHeadings[languageIndex] : kHeadings[kEnglish];
+const std::string& SavedPictureHeading(int languageIndex) {
+    return InterfaceText(languageIndex, "notice.picture_saved");
 }
 
 }  // namespace ptable

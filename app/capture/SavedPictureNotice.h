@@ -44,8 +44,8 @@ class SavedPictureNotice : public pt::Component {
 
 namespace ptable {
 
-// The heading in language `languageIndex` (0 Arabic, 1 English, 2 French;
-// English for any other), in logical order.
-const char* SavedPictureHeading(int languageIndex);
+// The heading in language `languageIndex` (the fallback language's for an
+// index that names none), in logical order, from the strings files.
+const std::string& SavedPictureHeading(int languageIndex);
 
 }  // namespace ptable

@@ -9,6 +9,7 @@
 // leaves them out as it leaves out the buttons.
 #include "app/ads/AdvertWarning.h"
 #include "app/ads/GoogleAdMobController.h"
+#include "app/ads/StatusInLanguage.h"
 #include "app/arabic/FixMyArabic.h"
 #include "app/shell/HideAfterSeconds.h"
 #include "app/shell/Languages.h"
@@ -116,6 +117,16 @@ void BuildAds(pt::Scene&, TableSceneParts& parts) {
     const float statusBottom = fpsBottom + kFpsHeight + kStatusAboveFps;
     controller->statusText =
         SmallText(corner, "StatusText", {kCornerInset, statusBottom}, {width, kStatusHeight});
+    // What the user reads is the same line in the interface language, in a
+    // text beside it; the controller's own text keeps its words undrawn.
+    pt::Text* shown =
+        SmallText(corner, "StatusShown", {kCornerInset, statusBottom}, {width, kStatusHeight});
+    shown->GetObject().AddComponent<FixMyArabic>();
+    controller->statusText->color.a = 0;
+    auto* status = corner->AddComponent<StatusInLanguage>();
+    status->source = controller->statusText;
+    status->shown = shown;
+    status->app = parts.startPtableApp;
     controller->fpsMeter =
         SmallText(corner, "FpsMeter", {kCornerInset, fpsBottom}, {width, kFpsHeight});
     controller->fpsMeter->wrap = false;

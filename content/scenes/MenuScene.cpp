@@ -22,6 +22,7 @@
 #include "app/shell/KeepAtomWidthInView.h"
 #include "app/shell/Languages.h"
 #include "app/shell/MainMenuScreen.h"
+#include "app/shell/PictureLabels.h"
 #include "app/shell/RotateLoadingImage.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/Scenes.h"
@@ -303,6 +304,9 @@ void BuildMenuScene(pt::Scene& scene) {
         "StartButton", "▶  Start", Color::White(), kStartGreen, 680, 168, 0.5f);
     auto* button = start->AddComponent<pt::Button>();
     button->onClick.Add("MainMenuScreen.loadBodyScene", [menu] { menu->loadBodyScene(); });
+    // "Start" in the system language.
+    start->AddComponent<PictureLabels>()->labels = {
+        {start->Require<pt::Image>().sprite, "▶", "menu.start"}};
 
     pt::Object* halo = start->AddChild("Halo");
     halo->AddComponent<pt::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, kHaloSize);

@@ -10,6 +10,7 @@
 #include "app/atom/AtomChanger.h"
 #include "app/narration/AlignByReadingDirection.h"
 #include "app/narration/AudioPlayer.h"
+#include "app/shell/PictureLabels.h"
 #include "app/shell/ScreenPlan.h"
 #include "content/scenes/TableScene.h"
 #include "platform/ui/Placement.h"
@@ -125,6 +126,12 @@ void BuildPlayer(pt::Scene&, TableSceneParts& parts) {
     player->NextBTN = StripButton(strip, "NextBTN", 4, "▶▶", kButtonPlate);
     player->TimeSlider = MakeTimeSlider(strip);
     player->IsAutoPlay = MakeAutoPlayToggle(strip);
+    // The toggle's two pictures say "auto" in the interface language.
+    pt::Object& autoPlay = player->IsAutoPlay->GetObject();
+    auto* words = parts.controllers->AddComponent<PictureLabels>();
+    words->app = parts.startPtableApp;
+    words->labels = {{autoPlay.Require<pt::Image>().sprite, "", "player.auto"},
+                     {autoPlay.Get("Checkmark").Require<pt::Image>().sprite, "✓", "player.auto"}};
 
     pt::Object* title = AddUiObject(parts.playerLayer, "TitlePanel");
     PlaceOnPlan(*title, &ScreenPlan::trackTitle);

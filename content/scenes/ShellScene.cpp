@@ -7,6 +7,7 @@
 #include "app/atom/AtomChanger.h"
 #include "app/shell/HelpPanelLayout.h"
 #include "app/shell/Languages.h"
+#include "app/shell/PictureLabels.h"
 #include "app/shell/ScreenPlan.h"
 #include "app/shell/StartPtableApp.h"
 #include "content/scenes/TableScene.h"
@@ -139,6 +140,13 @@ void BuildShell(pt::Scene&, TableSceneParts& parts) {
     app->OrbitDirectionButtonImage = pics.axis;
     app->MoveMentButtonImage = pics.movement;
     app->ResizeButtonImage = pics.resize;
+    // Their words in the interface language.
+    auto* words = parts.controllers->AddComponent<PictureLabels>();
+    words->app = app;
+    words->labels = {{pics.movement[0], "✥", "switch.on"},
+                     {pics.movement[1], "✥", "switch.off"},
+                     {pics.resize[0], "⇲", "switch.on"},
+                     {pics.resize[1], "⇲", "switch.off"}};
 
     // Left column, top to bottom.
     const Vec2 topLeft{0, 1};

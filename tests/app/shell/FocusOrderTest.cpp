@@ -53,3 +53,36 @@ TEST(FocusOrderTest, TabWrapsAtBothEnds) {
 }
 
 }  // namespace
+
+#include "app/shell/KeyboardFocus.h"
+#include "app/table/TableGridLayout.h"
+#include "app/table/TableLayout.h"
+#include "content/scenes/SceneKit.h"
+
+namespace {
+
+// One of the ring's two bands reads at 3:1 or more on whatever lies beside it.
+float RingContrast(pt::Color background) {
+    return std::max(ptable::Contrast(ptable::kFocusRingLight, background),
+                    ptable::Contrast(ptable::kFocusRingDark, background));
+}
+
+TEST(FocusRingTest, OneOfItsBandsStandsOutOnEveryBackground) {
+    std::vector<pt::Color> backgrounds = {ptable::palette::kPanel,     ptable::palette::kSwitchOn,
+                                          ptable::palette::kSwitchOff, ptable::palette::kInfoBlue,
+                                          ptable::palette::kTeal,      ptable::palette::kOrange,
+                                          ptable::palette::kSkyBlue};
+    for (const auto& p : ptable::kTablePalette)
+        backgrounds.push_back(pt::Color::Bytes(p[0], p[1], p[2]));
+    // And every grey, and every fully saturated hue, as the atom view may show any.
+    for (int v = 0; v <= 255; v += 5) {
+        const auto b = static_cast<std::uint8_t>(v);
+        for (pt::Color c : {pt::Color::Bytes(b, b, b), pt::Color::Bytes(255, b, 0),
+                            pt::Color::Bytes(0, 255, b), pt::Color::Bytes(b, 0, 255)})
+            backgrounds.push_back(c);
+    }
+    for (const pt::Color& bg : backgrounds)
+        EXPECT_GE(RingContrast(bg), 3.0f) << "on " << bg.r << ", " << bg.g << ", " << bg.b;
+}
+
+}  // namespace
