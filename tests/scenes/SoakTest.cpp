@@ -1,14 +1,19 @@
-// Soak: a seeded random stream of taps, drags, pinches, twists and button
-// presses through the menu and the table scene, headless. It passes when
-// nothing crashed, the scene stays consistent and memory stays flat.
-// PTABLE_SOAK_FRAMES sets the length (the sanitizer run uses a short one).
+// Soak: a seeded random stream of taps, drags, pinches, twists, button
+// presses, key presses and typed text through the menu and the table scene
+// in all three languages, headless: at least ten input events a frame. It
+// passes when nothing crashed, the scene stays consistent, every language was
+// shown and memory stays flat. PTABLE_SOAK_FRAMES sets the length (default
+// 100000 frames, a million events and more; the sanitizer run uses a short one).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <set>
+#include <string>
 
 #include "app/narration/AudioPlayer.h"
 #include "app/shell/StartPtableApp.h"
@@ -105,17 +110,34 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
     auto uniform = [&](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rng);
     };
+    long long events = 0;  // every pointer, key and text event queued
     auto queue = [&](pt::PointerAction a, int id, pt::Vec2 p) {
         pt::PointerEvent e;
         e.action = a;
         e.pointerId = id;
         e.position = p;
         engine.QueuePointer(e);
+        ++events;
     };
+    auto key = [&](pt::Key k, pt::KeyAction a) {
+        pt::KeyEvent e;
+        e.action = a;
+        e.key = k;
+        e.shift = rng() % 4 == 0;
+        engine.QueueKey(e);
+        ++events;
+    };
+    auto type = [&](const std::string& text) {
+        engine.QueueText(pt::TextInputEvent{text});
+        ++events;
+    };
+    const pt::Key lastKey = pt::Key::F12;
+    const std::string typed[] = {"a", "Fe", "26", "\u062d\u062f\u064a\u062f", "\u00e9", " "};
     const pt::Vec2 screen{float(bo.width), float(bo.height)};
     auto randomPoint = [&] { return pt::Vec2{uniform(0, screen.x - 1), uniform(0, screen.y - 1)}; };
 
-    long long events = 0, presses = 0, tableFrames = 0, checks = 0;
+    long long actions = 0, presses = 0, tableFrames = 0, checks = 0;
+    std::set<int> languagesShown;
     long long rssAtWarm = 0, rssPeakAfterWarm = 0;
     // A gesture in flight: which pointers are down and where they head.
     int gestureLeft = 0;
@@ -123,6 +145,7 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
     int fingers = 0;
 
     for (long long f = 0; f < frames; ++f) {
+        const long long atFrameStart = events;
         pt::Scene* scene = engine.ActiveScene();
         ASSERT_NE(scene, nullptr);
         if (gestureLeft > 0) {
@@ -135,7 +158,7 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
                 queue(pt::PointerAction::Up, 0, g0);
             }
         } else if (f % 4 == 0) {
-            ++events;
+            ++actions;
             int kind = std::uniform_int_distribution<int>(0, 9)(rng);
             if (kind <= 4) {
                 // Press a real widget: buttons, toggles and sliders of either scene.
@@ -164,6 +187,24 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
                 if (fingers == 2) queue(pt::PointerAction::Down, 1, g1);
             }
         }
+        // The rest of the frame's events: key presses, typed text and taps
+        // with further fingers, anywhere.
+        while (events - atFrameStart < 10) {
+            const int kind = std::uniform_int_distribution<int>(0, 5)(rng);
+            if (kind <= 2) {
+                const auto k = static_cast<pt::Key>(
+                    std::uniform_int_distribution<int>(0, static_cast<int>(lastKey))(rng));
+                key(k, pt::KeyAction::Down);
+                key(k, pt::KeyAction::Up);
+            } else if (kind == 3) {
+                type(typed[rng() % std::size(typed)]);
+            } else {
+                const pt::Vec2 p = randomPoint();
+                const int finger = 2 + kind - 4;
+                queue(pt::PointerAction::Down, finger, p);
+                queue(pt::PointerAction::Up, finger, p);
+            }
+        }
         engine.Step();
 
         scene = engine.ActiveScene();
@@ -175,6 +216,7 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
                 auto* player = scene->FindComponent<AudioPlayer>();
                 ASSERT_NE(app, nullptr);
                 ASSERT_NE(player, nullptr);
+                languagesShown.insert(app->currentLangID);
                 // The close buttons sit in the help panel, so their own flags count.
                 if (app->IsStarted() && app->XHelpButton && app->XHelpButtonAr) {
                     ASSERT_NE(app->XHelpButton->GetObject().ActiveSelf(),
@@ -198,9 +240,10 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
     engine.RemoveSystem(&audio);
     engine.SetBackend(nullptr);
 
-    std::cout << "soak: " << frames << " frames, " << events << " input events, " << presses
-              << " widget presses, " << tableFrames << " table-scene frames, " << checks
-              << " consistency checks; resident memory " << rssAtWarm / (1 << 20)
+    std::cout << "soak: " << frames << " frames, " << events << " input events (" << actions
+              << " gestures and taps of the main stream), " << presses << " widget presses, "
+              << languagesShown.size() << " languages, " << tableFrames << " table-scene frames, "
+              << checks << " consistency checks; resident memory " << rssAtWarm / (1 << 20)
               << " MiB after warm-up, peak " << rssPeakAfterWarm / (1 << 20) << " MiB after\n";
     EXPECT_GT(tableFrames, frames / 2)
         << "the run should spend most of its time in the table scene";
@@ -208,6 +251,7 @@ TEST(SoakTest, RandomTouchesThroughBothScenesStayConsistentAndFlat) {
     // Flat: after the caches have filled, the peak grows by no more than a few dozen MiB.
     if (frames >= 20000) {
         EXPECT_LT(rssPeakAfterWarm - rssAtWarm, 48ll << 20);
+        EXPECT_EQ(languagesShown, (std::set<int>{0, 1, 2})) << "the table in every language";
     }
     fs::remove_all(data);
 }
