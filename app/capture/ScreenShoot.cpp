@@ -21,6 +21,7 @@ constexpr double kPauseSeconds = 1.0;
 
 constexpr const char* kIPhoneLogLine = "IPhonePlayer";
 constexpr const char* kAndroidLogLine = "AndroidPlayer";
+constexpr const char* kNotWrittenLogLine = "[capture] no picture to move, announce or open: ";
 
 // The Android side of the media broadcast. The activity class is the one our
 // engine's Android player runs in.
@@ -58,6 +59,13 @@ void SendMediaBroadcast(pt::Device& device, const std::string& screenshotLocatio
     device.CallAndroid({activity, "sendBroadcast", {intentObject}});
 }
 
+// True, and said in the log, when the capture failed.
+bool NotWritten(const pt::CaptureOutcome& capture) {
+    if (capture.state != pt::CaptureOutcome::State::Failed) return false;
+    pt::Log::Write(kNotWrittenLogLine + capture.path);
+    return true;
+}
+
 }  // namespace
 
 void ScreenShoot::TakeScreenshot() {
@@ -79,9 +87,10 @@ pt::Task ScreenShoot::GoScreenshot() {
         pt::Log::Write(kIPhoneLogLine);
         // Hidden in the frame whose end the capture takes, so they are not in it.
         HideObjectFromScreenChapter(true);
-        pt::ScreenCapture::CaptureScreenshot(myFilename);
+        const auto capture = pt::ScreenCapture::CaptureScreenshot(myFilename);
         co_await pt::WaitSeconds(kPauseSeconds);
         HideObjectFromScreenChapter(false);
+        if (NotWritten(*capture)) co_return;
         pictureSaved.Invoke(device.dataFolder + "/" + myFilename);
         co_return;
     }
@@ -96,10 +105,12 @@ pt::Task ScreenShoot::GoScreenshot() {
 
     HideObjectFromScreenChapter(true);
     co_await pt::WaitSeconds(kPauseSeconds);
-    pt::ScreenCapture::CaptureScreenshot(myFilename);
+    const auto capture = pt::ScreenCapture::CaptureScreenshot(myFilename);
     // The capture is written at the end of a frame; a second later it is surely on disk.
     co_await pt::WaitSeconds(kPauseSeconds);
     HideObjectFromScreenChapter(false);
+    // No picture (a full or read-only disk): nothing to move, announce or open.
+    if (NotWritten(*capture)) co_return;
 
     bool moved = false;
     try {

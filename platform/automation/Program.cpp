@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Script.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
 #include "platform/ui/Interface.h"
@@ -75,9 +77,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, ProgramOptions& o
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) -> std::optional<std::string> {
-            if (i + 1 >= argc) return a + " needs a value";
+            if (i + 1 >= argc) return Printable(a) + " needs a value";
             into = argv[++i];
-            if (into.empty()) return a + " needs a non-empty value";
+            if (into.empty()) return Printable(a) + " needs a non-empty value";
             return std::nullopt;
         };
         std::string v;
@@ -102,7 +104,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, ProgramOptions& o
         } else if (a == "--lang") {
             if (auto e = value(v)) return e;
             if (!ValidLang(v))
-                return "--lang takes a language code such as ar, en or fr, not '" + v + "'";
+                return "--lang takes a language code such as ar, en or fr, not " + Quoted(v);
             o.lang = v.substr(0, 2);
             for (auto& ch : *o.lang)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -110,23 +112,23 @@ std::optional<std::string> ParseOptions(int argc, char** argv, ProgramOptions& o
             if (auto e = value(v)) return e;
             RuntimePlatform p;
             if (!Device::ParsePlatform(v, p))
-                return "--platform takes android, ios or desktop, not '" + v + "'";
+                return "--platform takes android, ios or desktop, not " + Quoted(v);
             o.platform = v;
         } else if (a == "--frames") {
             if (auto e = value(v)) return e;
             if (!ParseInt(v, 1, 100000000, o.frames))
-                return "--frames takes a whole number from 1, not '" + v + "'";
+                return "--frames takes a whole number from 1, not " + Quoted(v);
         } else if (a == "--size") {
             if (auto e = value(v)) return e;
             size_t x = v.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !ParseInt(v.substr(0, x), 160, 7680, w) ||
                 !ParseInt(v.substr(x + 1), 120, 4320, h))
-                return "--size takes WIDTHxHEIGHT, e.g. 1280x720, not '" + v + "'";
+                return "--size takes WIDTHxHEIGHT, e.g. 1280x720, not " + Quoted(v);
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else {
-            return "unknown option '" + a + "'";
+            return "unknown option " + Quoted(a);
         }
     }
     return std::nullopt;
@@ -145,6 +147,9 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app);
 }  // namespace
 
 int RunProgram(int argc, char** argv, const AppDescription& app) {
+    // Past a file size limit a write then fails, and is reported as such,
+    // instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = RunProgramUntilEnd(argc, argv, app);
     HostProgramEnded(code);
     return code;
@@ -167,23 +172,21 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
         return 0;
     }
     if (!opt.logFile.empty() && !Log::SetFile(opt.logFile)) {
-        std::fprintf(stderr, "%s: cannot write the log file '%s'\n", app.name.c_str(),
-                     opt.logFile.c_str());
+        std::fprintf(stderr, "%s: cannot write the log file %s\n", app.name.c_str(),
+                     Quoted(opt.logFile).c_str());
         return 2;
     }
 
     std::vector<ScriptCommand> commands;
     if (!opt.script.empty()) {
-        std::ifstream in(opt.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot read the script '%s'\n", app.name.c_str(),
-                         opt.script.c_str());
+        std::string source, error;
+        if (!ReadScriptFile(opt.script, source, error)) {
+            std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (auto err = ParseScript(ss.str(), commands)) {
-            std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), err->line, err->reason.c_str());
+        if (auto err = ParseScript(source, commands)) {
+            std::fprintf(stderr, "%s:%d: %s\n", Printable(opt.script).c_str(), err->line,
+                         err->reason.c_str());
             return 1;
         }
     }
@@ -248,7 +251,7 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     app.registerScenes(engine);
     std::string first = opt.scene.empty() ? app.firstScene : opt.scene;
     if (!engine.HasScene(first)) {
-        std::fprintf(stderr, "%s: no scene named '%s'\n", app.name.c_str(), first.c_str());
+        std::fprintf(stderr, "%s: no scene named %s\n", app.name.c_str(), Quoted(first).c_str());
         return 2;
     }
     engine.LoadScene(first);
@@ -257,7 +260,8 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     if (!commands.empty()) {
         ScriptRunner runner(engine);
         if (auto err = runner.Run(commands)) {
-            std::fprintf(stderr, "%s:%d: %s\n", opt.script.c_str(), err->line, err->reason.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", Printable(opt.script).c_str(), err->line,
+                         err->reason.c_str());
             code = 1;
         }
         if (opt.frames > 0) engine.Run(opt.frames);

@@ -1,13 +1,20 @@
 #include "platform/automation/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/automation/Dump.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 
@@ -112,12 +119,56 @@ bool SplitUtf8(const std::string& text, std::vector<std::string>& out) {
     return true;
 }
 
-std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out) {
+bool ReadScriptFile(const std::string& path, std::string& source, std::string& error,
+                    const ScriptLimits& limits) {
+    source.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the script " + Quoted(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = "the script " + Quoted(path) + " is a folder, not a file";
+        return false;
+    }
+    // One byte past the limit tells a script that fits from one that does not.
+    char buf[65536];
+    for (;;) {
+        const size_t want = std::min(sizeof buf, limits.maxBytes + 1 - source.size());
+        const ssize_t got = ::read(fd, buf, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read the script " + Quoted(path) + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        source.append(buf, static_cast<size_t>(got));
+        if (source.size() > limits.maxBytes) {
+            ::close(fd);
+            source.clear();
+            error = "the script " + Quoted(path) + " is larger than the " +
+                    std::to_string(limits.maxBytes) + " bytes a script may have";
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out,
+                                       const ScriptLimits& limits) {
     std::istringstream in(source);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > limits.maxLineBytes)
+            return ScriptError{lineNo, "the line is " + std::to_string(raw.size()) +
+                                           " bytes long; a script line may have at most " +
+                                           std::to_string(limits.maxLineBytes)};
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         size_t sp = line.find_first_of(" \t");
@@ -126,7 +177,7 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
         const CommandForm* form = nullptr;
         for (const auto& s : kCommands)
             if (name == s.name) form = &s;
-        if (!form) return ScriptError{lineNo, "unknown command '" + name + "'"};
+        if (!form) return ScriptError{lineNo, "unknown command " + Quoted(name)};
         ScriptCommand c;
         c.line = lineNo;
         c.name = name;
@@ -138,7 +189,7 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
             std::string w;
             while (words >> w) {
                 double v;
-                if (!ParseNumber(w, v)) return ScriptError{lineNo, "not a number: '" + w + "'"};
+                if (!ParseNumber(w, v)) return ScriptError{lineNo, "not a number: " + Quoted(w)};
                 c.numbers.push_back(v);
             }
             if (static_cast<int>(c.numbers.size()) != form->numbers)
@@ -155,8 +206,8 @@ std::optional<ScriptError> ParseScript(const std::string& source, std::vector<Sc
         if (name == "pinch" && !(c.numbers[2] > 0))
             return ScriptError{lineNo, "pinch needs a factor above 0"};
         if (name == "key" && !ParseKeyChord(c.text))
-            return ScriptError{
-                lineNo, "unknown key '" + c.text + "' (SDL key names: Return, Escape, Left, A...)"};
+            return ScriptError{lineNo, "unknown key " + Quoted(c.text) +
+                                           " (SDL key names: Return, Escape, Left, A...)"};
         std::vector<std::string> characters;
         if (name == "type" && !SplitUtf8(c.text, characters))
             return ScriptError{lineNo, "type needs UTF-8 text"};
@@ -181,10 +232,10 @@ std::optional<std::string> ScriptRunner::Click(const std::string& path) {
     Scene* scene = engine_.ActiveScene();
     if (!scene) return "no scene is open";
     Object* target = scene->Find(path);
-    if (!target) return "no object at scene path '" + path + "'";
-    if (!target->ActiveInHierarchy()) return "object '" + path + "' is not shown";
+    if (!target) return "no object at scene path " + Quoted(path);
+    if (!target->ActiveInHierarchy()) return "object " + Quoted(path) + " is not shown";
     auto* rect = target->GetComponent<RectTransform>();
-    if (!rect) return "object '" + path + "' is not an interface object";
+    if (!rect) return "object " + Quoted(path) + " is not an interface object";
     Vec2 size = engine_.GetBackend() ? engine_.GetBackend()->ScreenSize() : Vec2{1280, 720};
     LayoutInterface(*scene, size);
     // Inside a pannable area (a zoomed table) the object may lie out of view:
@@ -202,8 +253,9 @@ std::optional<std::string> ScriptRunner::Click(const std::string& path) {
     Vec2 at = rect->screenRect.Center();
     Object* hit = HitTest(*scene, at);
     if (!hit || !ClickableFor(hit))
-        return "nothing clickable at the centre of '" + path + "' (" + std::to_string(int(at.x)) +
-               ", " + std::to_string(int(at.y)) + ")" + (hit ? ": hit '" + hit->Path() + "'" : "");
+        return "nothing clickable at the centre of " + Quoted(path) + " (" +
+               std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")" +
+               (hit ? ": hit " + Quoted(hit->Path()) : "");
     Pointer(PointerAction::Down, 0, at);
     Frames(1);
     Pointer(PointerAction::Up, 0, at);
@@ -284,9 +336,9 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& c) {
         Backend* b = engine_.GetBackend();
         if (!b) return "no backend to take a screenshot with";
         if (engine_.FrameCount() == 0) Frames(1);
-        if (!b->SavePng(c.text)) return "could not write " + c.text;
+        if (!b->SavePng(c.text)) return "could not write " + Quoted(c.text);
     } else if (c.name == "expect-log") {
-        if (!Log::Contains(c.text)) return "no debug log line equals '" + c.text + "'";
+        if (!Log::Contains(c.text)) return "no debug log line equals " + Quoted(c.text);
     } else if (c.name == "quit") {
         quit_ = true;
     }

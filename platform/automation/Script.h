@@ -31,8 +31,23 @@ std::optional<KeyEvent> ParseKeyChord(const std::string& text);
 // Splits UTF-8 text into its characters; false for text that is not UTF-8.
 bool SplitUtf8(const std::string& text, std::vector<std::string>& out);
 
-// Parses a whole script; the first bad line is reported and nothing runs.
-std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out);
+// What a script may be: far more than any run needs, little enough that a
+// wrong file (a device that never ends, a film) fails at once.
+struct ScriptLimits {
+    size_t maxBytes = size_t{1} << 20;  // 1 MiB
+    size_t maxLineBytes = 4096;
+};
+
+// Reads a script: a file, or a pipe or device that ends within the limit.
+// False, with `error` saying why, for nothing there, a folder, an unreadable
+// file or one past maxBytes.
+bool ReadScriptFile(const std::string& path, std::string& source, std::string& error,
+                    const ScriptLimits& limits = {});
+// Parses a whole script; the first bad line (one longer than maxLineBytes
+// among them) is reported and nothing runs. Reasons quote the script's text
+// through Printable.
+std::optional<ScriptError> ParseScript(const std::string& source, std::vector<ScriptCommand>& out,
+                                       const ScriptLimits& limits = {});
 
 class ScriptRunner {
   public:

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,15 @@ bool Device::ParsePlatform(const std::string& name, RuntimePlatform& out) {
 std::string Device::MapPath(const std::string& devicePath) const {
     if (devicePath.empty() || devicePath[0] != '/' || deviceRoot.empty()) return devicePath;
     // Already inside the data folder or the device root: a real local path.
+    // Compared by segments, with links resolved as far as the path exists,
+    // so "/mnt/sd" does not hold "/mnt/sdcard" nor "data/../etc" lie in "data".
+    std::error_code ec;
+    const std::string real = fs::weakly_canonical(devicePath, ec).string();
     auto under = [&](const std::string& root) {
-        return !root.empty() && devicePath.compare(0, root.size(), root) == 0;
+        if (root.empty()) return false;
+        std::error_code rootEc;
+        const std::string realRoot = fs::weakly_canonical(root, rootEc).string();
+        return !ec && !rootEc && IsInsideFolder(real, realRoot);
     };
     if (under(deviceRoot) || under(dataFolder)) return devicePath;
     // Dot-dot segments are dropped so a device path cannot climb out of the root.
@@ -78,8 +86,17 @@ void Device::MoveFile(const std::string& from, const std::string& to) const {
     if (fs::exists(dst, ec)) throw std::runtime_error("destination exists: " + dst);
     fs::rename(src, dst, ec);
     if (ec == std::errc::cross_device_link) {
-        fs::copy_file(src, dst, ec);
-        if (!ec) fs::remove(src, ec);
+        // Another file system: a whole copy renamed into place, or nothing
+        // there at all, and the original stays until the copy is complete.
+        std::string error;
+        if (!CopyFileWhole(src, dst, error))
+            throw std::runtime_error("cannot move " + src + " to " + dst + ": " + error);
+        ec.clear();
+        fs::remove(src, ec);
+        if (ec)
+            throw std::runtime_error("copied " + src + " to " + dst +
+                                     " but cannot remove it: " + ec.message());
+        return;
     }
     if (ec) throw std::runtime_error("cannot move " + src + " to " + dst + ": " + ec.message());
 }

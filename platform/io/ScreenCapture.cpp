@@ -12,7 +12,7 @@ namespace pt {
 namespace {
 
 struct Request {
-    std::string path;
+    std::shared_ptr<CaptureOutcome> outcome;
     bool drawnInFrame = false;
 };
 
@@ -31,18 +31,24 @@ std::string ScreenCapture::PathFor(const Device& device, const std::string& file
     return device.dataFolder + "/" + fileName;
 }
 
-void ScreenCapture::CaptureScreenshot(const std::string& fileName) {
+std::shared_ptr<const CaptureOutcome> ScreenCapture::CaptureScreenshot(
+    const std::string& fileName) {
     Engine& engine = Engine::Current();
-    std::string path = PathFor(engine.device, fileName);
+    auto outcome = std::make_shared<CaptureOutcome>();
+    outcome->path = PathFor(engine.device, fileName);
     if (fileName.empty()) {
         Log::Write("[capture] cannot take a screenshot without a file name");
-        return;
+        outcome->state = CaptureOutcome::State::Failed;
+        return outcome;
     }
     if (!engine.GetBackend()) {
-        Log::Write("[capture] cannot take screenshot '" + path + "': nothing draws frames");
-        return;
+        Log::Write("[capture] cannot take screenshot '" + outcome->path +
+                   "': nothing draws frames");
+        outcome->state = CaptureOutcome::State::Failed;
+        return outcome;
     }
-    Pending().push_back({path, false});
+    Pending().push_back({outcome, false});
+    return outcome;
 }
 
 void ScreenCapture::FrameDrawing() {
@@ -58,16 +64,19 @@ void ScreenCapture::WriteFrame(Backend& backend) {
             later.push_back(r);
             continue;
         }
-        std::filesystem::path dir = std::filesystem::path(r.path).parent_path();
+        const std::string& path = r.outcome->path;
+        std::filesystem::path dir = std::filesystem::path(path).parent_path();
         std::error_code ec;
         if (!dir.empty() && !std::filesystem::exists(dir, ec))
             std::filesystem::create_directories(dir, ec);
         if (ec)
             Log::Write("[capture] cannot create folder '" + dir.string() + "': " + ec.message());
-        if (!backend.SavePng(r.path))
-            Log::Write("[capture] screenshot '" + r.path + "' not written");
+        const bool written = backend.SavePng(path);
+        if (!written)
+            Log::Write("[capture] screenshot '" + path + "' not written");
         else
-            OfferFileToUser(r.path);
+            OfferFileToUser(path);
+        r.outcome->state = written ? CaptureOutcome::State::Written : CaptureOutcome::State::Failed;
     }
     pending = std::move(later);
 }

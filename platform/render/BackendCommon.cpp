@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawingBackend.h"
 #include "platform/render/ImageFiles.h"
@@ -15,6 +16,65 @@ namespace pt {
 
 void LogSdlError(const std::string& what) {
     Log::Write("[render] " + what + ": " + SDL_GetError());
+}
+
+namespace {
+
+// SDL_image encodes into an SDL_RWops; this one grows a string.
+struct PngBuffer {
+    std::string bytes;
+    size_t pos = 0;
+};
+
+Sint64 PngSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<PngBuffer*>(rw->hidden.unknown.data1)->bytes.size());
+}
+Sint64 PngSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* b = static_cast<PngBuffer*>(rw->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_CUR   ? static_cast<Sint64>(b->pos)
+                        : whence == RW_SEEK_END ? static_cast<Sint64>(b->bytes.size())
+                                                : 0;
+    if (base + offset < 0) return -1;
+    b->pos = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(b->pos);
+}
+size_t PngRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t PngWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* b = static_cast<PngBuffer*>(rw->hidden.unknown.data1);
+    const size_t n = size * count;
+    if (b->pos + n > b->bytes.size()) b->bytes.resize(b->pos + n);
+    std::memcpy(b->bytes.data() + b->pos, data, n);
+    b->pos += n;
+    return count;
+}
+int PngClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+bool SavePngThrough(SDL_Surface* surface, const std::string& path,
+                    int (*encode)(SDL_Surface*, SDL_RWops*, int)) {
+    PngBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->size = PngSize;
+    rw->seek = PngSeek;
+    rw->read = PngRead;
+    rw->write = PngWrite;
+    rw->close = PngClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &buffer;
+    if (encode(surface, rw, 1) != 0) return false;
+    std::string error;
+    if (!WriteFileWhole(path, buffer.bytes, error)) {
+        SDL_SetError("%s", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string SystemLanguageFromOS() {

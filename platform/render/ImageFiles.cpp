@@ -11,7 +11,7 @@ constexpr const char* kImageLibrary = "libSDL2_image-2.0.so.0";
 
 struct ImageLibrary {
     SDL_Surface* (*load)(const char*) = nullptr;
-    int (*savePng)(SDL_Surface*, const char*) = nullptr;
+    int (*savePng)(SDL_Surface*, SDL_RWops*, int) = nullptr;
     std::string error;  // why it could not be loaded; empty when it was
 };
 
@@ -25,10 +25,10 @@ const ImageLibrary& Library() {
             return l;
         }
         l.load = reinterpret_cast<SDL_Surface* (*)(const char*)>(dlsym(handle, "IMG_Load"));
-        l.savePng =
-            reinterpret_cast<int (*)(SDL_Surface*, const char*)>(dlsym(handle, "IMG_SavePNG"));
+        l.savePng = reinterpret_cast<int (*)(SDL_Surface*, SDL_RWops*, int)>(
+            dlsym(handle, "IMG_SavePNG_RW"));
         if (!l.load || !l.savePng)
-            l.error = std::string("no IMG_Load or IMG_SavePNG in ") + kImageLibrary;
+            l.error = std::string("no IMG_Load or IMG_SavePNG_RW in ") + kImageLibrary;
         return l;
     }();
     return library;
@@ -51,7 +51,7 @@ bool SavePngFile(SDL_Surface* surface, const std::string& path) {
         SDL_SetError("%s", l.error.c_str());
         return false;
     }
-    return l.savePng(surface, path.c_str()) == 0;
+    return SavePngThrough(surface, path, l.savePng);
 }
 
 }  // namespace pt

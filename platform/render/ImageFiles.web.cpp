@@ -1,16 +1,18 @@
 // The browser build links SDL_image into the program: a page has no shared
 // libraries to load later, and the one package holds everything it needs.
+#include "platform/render/ImageFiles.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/render/ImageFiles.h"
-
 namespace pt {
 
-SDL_Surface* LoadImageFile(const std::string& path) { return IMG_Load(path.c_str()); }
+SDL_Surface* LoadImageFile(const std::string& path) {
+    return IMG_Load(path.c_str());
+}
 
 bool SavePngFile(SDL_Surface* surface, const std::string& path) {
-    return IMG_SavePNG(surface, path.c_str()) == 0;
+    return SavePngThrough(surface, path, IMG_SavePNG_RW);
 }
 
 }  // namespace pt

@@ -1,5 +1,9 @@
 // The automation script parser and the scene dump.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/automation/Dump.h"
 #include "platform/automation/Script.h"
@@ -75,6 +79,79 @@ TEST(ScriptParseTest, RejectsBadLinesWithTheirLineNumber) {
         EXPECT_EQ(err->line, c.line) << c.src;
         EXPECT_NE(err->reason.find(c.reasonPart), std::string::npos)
             << c.src << " gave: " << err->reason;
+    }
+}
+
+// Reading a script: a folder, a device that never ends or a file past the
+// size cap is no script, and says so; a pipe that ends is one.
+TEST(ScriptReadTest, OnlyWhatEndsWithinTheCapIsReadAsAScript) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("pt_script_read_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "fine.txt") << "frames 1\nquit\n";
+    std::ofstream(dir / "big.txt") << std::string(2000, '#');
+    ScriptLimits small;
+    small.maxBytes = 1000;
+    struct Case {
+        std::string path;
+        ScriptLimits limits;
+        const char* errorPart;  // empty: read
+    } cases[] = {
+        {(dir / "fine.txt").string(), {}, ""},
+        {(dir / "folder").string(), {}, "is a folder, not a file"},
+        {"/dev/zero", {}, "is larger than the 1048576 bytes a script may have"},
+        {(dir / "big.txt").string(), small, "is larger than the 1000 bytes"},
+        {(dir / "missing.txt").string(), {}, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string source, error;
+        const bool read = ReadScriptFile(c.path, source, error, c.limits);
+        if (*c.errorPart == '\0') {
+            EXPECT_TRUE(read) << c.path << ": " << error;
+            EXPECT_EQ(source, "frames 1\nquit\n");
+            continue;
+        }
+        EXPECT_FALSE(read) << c.path;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.path << ": " << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_TRUE(source.empty()) << c.path;
+    }
+    fs::remove_all(dir);
+}
+
+// Lines past the cap are refused, and whatever a bad line holds comes back
+// printable: a terminal shown the reason shows it and does nothing else.
+TEST(ScriptParseTest, LongLinesAreRefusedAndReasonsQuoteTheScriptPrintably) {
+    ScriptLimits limits;
+    limits.maxLineBytes = 16;
+    std::vector<ScriptCommand> cmds;
+    auto err = ParseScript("frames 1\nclick " + std::string(20, 'x') + "\n", cmds, limits);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->line, 2);
+    EXPECT_EQ(err->reason, "the line is 26 bytes long; a script line may have at most 16");
+
+    struct Case {
+        std::string src;
+        std::string reason;
+    } cases[] = {
+        {"\x1b[2J\x1b[31mfly\n", "unknown command '\\x1b[2J\\x1b[31mfly'"},
+        {"frames 1\x07\n", "not a number: '1\\x07'"},
+        {"key \xc2\x9b"
+         "31m\n",
+         "unknown key '\\u009b31m' (SDL key names: Return, Escape, Left, A...)"},
+        {"wait \xff\xfe\n", "not a number: '\\xff\\xfe'"},
+        {"key \xe2\x80\xae"
+         "evil\n",
+         "unknown key '\\u202eevil' (SDL key names: Return, Escape, Left, A...)"},
+        {"tap \xd8\xad 1\n", "not a number: '\xd8\xad'"},  // Arabic stays as it is
+    };
+    for (const auto& c : cases) {
+        cmds.clear();
+        err = ParseScript(c.src, cmds);
+        ASSERT_TRUE(err) << c.src;
+        EXPECT_EQ(err->reason, c.reason);
     }
 }
 
