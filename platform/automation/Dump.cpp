@@ -1,6 +1,6 @@
 #include "platform/automation/Dump.h"
 
-#include <fstream>
+#include "platform/core/Files.h"
 
 namespace pt {
 
@@ -48,19 +48,13 @@ nlohmann::json DumpScene(const Engine& engine) {
     return d;
 }
 
-bool WriteDump(const Engine& engine, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
+std::string DumpText(const nlohmann::json& dump) {
     // Replace, not throw, on invalid UTF-8 in a text: a dump must always come out.
-    out << DumpScene(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) {
-        error = "write failed for " + path;
-        return false;
-    }
-    return true;
+    return dump.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}
+
+bool WriteDump(const Engine& engine, const std::string& path, std::string& error) {
+    return WriteFileWhole(path, DumpText(DumpScene(engine)), error);
 }
 
 }  // namespace pt

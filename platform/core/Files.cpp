@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/Printable.h"
+
 namespace fs = std::filesystem;
 
 namespace pt {
@@ -25,7 +27,7 @@ std::string PartialName(const std::string& path) {
 }
 
 std::string Cause(const std::string& path, const char* what, int err) {
-    return std::string("cannot ") + what + " '" + path + "': " + std::strerror(err);
+    return std::string("cannot ") + what + " " + Quoted(path) + ": " + std::strerror(err);
 }
 
 // Opens the partial file, hands it to `fill`, then syncs, closes and renames

@@ -6,15 +6,20 @@
 // allowed to throw; anything else escaping is a finding.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/arabic/FixMyArabic.h"
@@ -23,7 +28,10 @@
 #include "platform/arabic/ArabicShaper.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/automation/Dump.h"
 #include "platform/automation/Script.h"
+#include "platform/core/Device.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace ptable::fuzz {
@@ -191,7 +199,7 @@ inline std::string CheckIsArabicText(std::string_view input) {
 // runner can execute without looking further, since the runner indexes the
 // numbers by position and trusts the name.
 
-inline std::string CheckParseScript(std::string_view input) {
+inline std::string CheckParseScriptWithin(std::string_view input, const pt::ScriptLimits& limits) {
     struct Shape {
         const char* name;
         int numbers;
@@ -200,16 +208,47 @@ inline std::string CheckParseScript(std::string_view input) {
     static constexpr Shape kShapes[] = {
         {"frames", 1, false},    {"wait", 1, false},      {"click", 0, true},  {"tap", 2, false},
         {"drag", 4, false},      {"pinch", 3, false},     {"twist", 3, false}, {"dump", 0, true},
-        {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},
+        {"screenshot", 0, true}, {"expect-log", 0, true}, {"quit", 0, false},  {"key", 0, true},
+        {"type", 0, true},
     };
     const std::string source(input);
     std::vector<pt::ScriptCommand> commands;
-    const auto error = pt::ParseScript(source, commands);
+    const auto error = pt::ParseScript(source, commands, limits);
     const long lines = std::count(source.begin(), source.end(), '\n') + 1;
     if (error && (error->line < 1 || error->line > lines || error->reason.empty()))
         return "expected an error on a line from 1 to " + std::to_string(lines) +
                " with a reason, got line " + std::to_string(error->line) + " '" + error->reason +
                "' for " + Hex(input);
+    if (error) {
+        // A reason is shown on a terminal: nothing in it may act on one.
+        for (char c : error->reason) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F)
+                return "expected a printable reason, got " + Hex(error->reason) + " for " +
+                       Hex(input);
+        }
+        if (FirstInvalidUtf8(error->reason) != std::string_view::npos)
+            return "expected a reason in UTF-8, got " + Hex(error->reason) + " for " + Hex(input);
+        for (char32_t cp : DecodeUtf8(error->reason))
+            if (cp >= 0x80 && cp <= 0x9F)
+                return "expected no C1 control in the reason, got " + Hex(error->reason) + " for " +
+                       Hex(input);
+    }
+    // Every line past the cap is refused, so no command comes from one.
+    {
+        size_t start = 0;
+        int lineNo = 0;
+        while (start <= source.size()) {
+            size_t end = source.find('\n', start);
+            if (end == std::string::npos) end = source.size();
+            ++lineNo;
+            if (end - start > limits.maxLineBytes && !(error && error->line <= lineNo))
+                return "expected line " + std::to_string(lineNo) + " of " +
+                       std::to_string(end - start) + " bytes to be refused" + " for " + Hex(input);
+            if (end == source.size()) break;
+            start = end + 1;
+        }
+    }
     int previous = 0;
     for (const auto& c : commands) {
         const std::string at = " (line " + std::to_string(c.line) + " of " + Hex(input) + ")";
@@ -236,6 +275,10 @@ inline std::string CheckParseScript(std::string_view input) {
                    std::to_string(c.numbers.back()) + at;
     }
     return "";
+}
+
+inline std::string CheckParseScript(std::string_view input) {
+    return CheckParseScriptWithin(input, {});
 }
 
 // ---------------------------------------------------------------------------
@@ -354,6 +397,126 @@ inline std::string CheckDecodeAudioBytes(std::string_view input) {
     if (std::abs(clip->Length() - length) > 1e-3 + length * 1e-6)
         return "expected a length of " + std::to_string(length) + " s, got " +
                std::to_string(clip->Length()) + what;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// The script reader with small limits, so the fuzzer reaches them: the input
+// is the file. What is read is the whole input, and only while it fits; the
+// parse of it then holds to CheckParseScript.
+
+inline constexpr pt::ScriptLimits kFuzzScriptLimits{256, 32};
+
+inline std::string CheckReadScript(std::string_view input) {
+    const int fd = ::memfd_create("script", MFD_CLOEXEC);
+    if (fd < 0) return "";  // no memfd here: nothing to check
+    for (size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            return "";
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    std::string source, error;
+    const bool read =
+        pt::ReadScriptFile("/proc/self/fd/" + std::to_string(fd), source, error, kFuzzScriptLimits);
+    ::close(fd);
+    const bool fits = input.size() <= kFuzzScriptLimits.maxBytes;
+    if (read != fits)
+        return std::string("expected a script of ") + std::to_string(input.size()) + " bytes " +
+               (fits ? "read" : "refused") + ", got " + (read ? "read" : "refused: " + error);
+    if (!read) {
+        if (error.find("larger than the 256 bytes") == std::string::npos)
+            return "expected the size cap as the reason, got '" + error + "'";
+        return "";
+    }
+    if (source != input) return "expected the whole input read, got " + Hex(source);
+    return CheckParseScriptWithin(source, kFuzzScriptLimits);
+}
+
+// ---------------------------------------------------------------------------
+// The scene dump's text: whatever a name or a text holds, the dump is valid
+// UTF-8 JSON that reads back to the same text (invalid bytes as U+FFFD), and
+// holds no raw control character a viewer would act on.
+
+inline std::string CheckDumpText(std::string_view input) {
+    const std::string text(input);
+    nlohmann::json dump = {{"name", text}, {"objects", {{{"path", text}, {text, 1}}}}};
+    const std::string out = pt::DumpText(dump);
+    const std::string what = " (input " + Hex(input) + ")";
+    if (FirstInvalidUtf8(out) != std::string_view::npos)
+        return "expected the dump in valid UTF-8, got " + Hex(out) + what;
+    for (char c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n')
+            return "expected no raw control characters, got " + Hex(out) + what;
+    }
+    const nlohmann::json back = nlohmann::json::parse(out, nullptr, false);
+    if (back.is_discarded()) return "expected the dump to parse, got " + Hex(out) + what;
+    const std::string name = back.value("name", std::string("(missing)"));
+    bool valid = false;
+    const std::vector<char32_t> expected = DecodeUtf8(input, &valid);
+    if (valid && name != text) return "expected the text back, got " + Hex(name) + what;
+    if (!valid) {
+        // The replacement of each ill-formed sequence; the rest as it was.
+        const std::vector<char32_t> got = DecodeUtf8(name);
+        for (char32_t cp : got)
+            if (cp != 0xFFFD && std::find(expected.begin(), expected.end(), cp) == expected.end())
+                return "expected only the input's characters and U+FFFD, got " + Hex(name) + what;
+    }
+    if (back["objects"][0]["path"] != back["name"])
+        return "expected every copy of the text written alike" + what;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// Device paths: "DATA\0ROOT\0PATH", leading parts optional. Whatever the
+// path, a mapped one lies inside the device root with no ".." in it, one
+// kept as it is lies inside the root or the data folder (links resolved),
+// and a relative path or an unset root leaves the path as it is.
+
+inline std::string CheckMapPath(std::string_view input) {
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t nul = input.find('\0', at);
+        parts.emplace_back(input.substr(at, nul == std::string_view::npos ? nul : nul - at));
+        if (nul == std::string_view::npos) break;
+        at = nul + 1;
+    }
+    if (parts.size() > 3) return "";  // a NUL inside a path
+    while (parts.size() < 3) parts.insert(parts.begin(), "");
+    pt::Device device;
+    device.dataFolder = parts[0];
+    device.deviceRoot = parts[1];
+    const std::string& path = parts[2];
+    const std::string what =
+        " (data " + Hex(parts[0]) + ", root " + Hex(parts[1]) + ", path " + Hex(path) + ")";
+    const std::string mapped = device.MapPath(path);
+    if (path.empty() || path[0] != '/' || device.deviceRoot.empty()) {
+        if (mapped != path) return "expected the path unchanged, got " + Hex(mapped) + what;
+        return "";
+    }
+    if (mapped != path) {
+        if (!pt::IsInsideFolder(mapped, device.deviceRoot))
+            return "expected a mapped path inside the device root, got " + Hex(mapped) + what;
+        for (const auto& part : std::filesystem::path(mapped).lexically_relative(
+                 std::filesystem::path(device.deviceRoot).lexically_normal()))
+            if (part == "..") return "expected no \"..\" below the root, got " + Hex(mapped) + what;
+        return "";
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string real = fs::weakly_canonical(path, ec).string();
+    if (ec) return "expected a path the system cannot resolve to be mapped" + what;
+    const auto inside = [&](const std::string& folder) {
+        if (folder.empty()) return false;
+        std::error_code fec;
+        const std::string f = fs::weakly_canonical(folder, fec).string();
+        return !fec && pt::IsInsideFolder(real, f);
+    };
+    if (!inside(device.deviceRoot) && !inside(device.dataFolder))
+        return "expected a path kept as it is to lie in the root or the data folder" + what;
     return "";
 }
 

@@ -26,6 +26,8 @@ const Target kTargets[] = {
     {"arabic_shaper", CheckShapeArabic},      {"is_arabic", CheckIsArabicText},
     {"script_parser", CheckParseScript},      {"number_clips", CheckNumberClips},
     {"audio_decoder", CheckDecodeAudioBytes}, {"url_helpers", CheckUrlHelpers},
+    {"script_reader", CheckReadScript},       {"dump_text", CheckDumpText},
+    {"device_paths", CheckMapPath},
 };
 
 // Test listings name a target by its folder, not by its bytes.
