@@ -1,10 +1,12 @@
 #include "platform/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -34,7 +36,29 @@ std::string Cause(const std::string& path, const char* what, int err) {
 // it into place; removes it on any failure.
 template <typename Fill>
 bool WriteThrough(const std::string& path, std::string& error, Fill fill) {
-    const std::string partial = PartialName(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A pipe or a device (/dev/stdout) is written as it is: there is no
+        // file to replace, and renaming over it would take its place.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = Cause(path, "write", errno);
+            return false;
+        }
+        bool ok = fill(fd);
+        if (::close(fd) != 0 && ok) {
+            error = Cause(path, "write", errno);
+            ok = false;
+        }
+        return ok;
+    }
+    // Through a link, the file it leads to is the one replaced.
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const std::string partial = PartialName(target);
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Cause(path, "write", errno);
@@ -49,7 +73,7 @@ bool WriteThrough(const std::string& path, std::string& error, Fill fill) {
         error = Cause(path, "write", errno);
         ok = false;
     }
-    if (ok && ::rename(partial.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(partial.c_str(), target.c_str()) != 0) {
         error = Cause(path, "write", errno);
         ok = false;
     }

@@ -33,14 +33,28 @@ struct TextTexture {
     std::uint64_t serial = 0;
 };
 
+std::string SystemFontFile(bool bold) {
+    return std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
 std::string FontFile(bool bold) {
     std::string inResources = Resources::Resolve(bold ? kBoldFont : kRegularFont);
     std::error_code ec;
     if (std::filesystem::is_regular_file(inResources, ec)) return inResources;
-    std::string system =
-        std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    std::string system = SystemFontFile(bold);
     if (std::filesystem::is_regular_file(system, ec)) return system;
     return inResources;
+}
+
+// A font file opens even when cut short after its tables' directory; this
+// asks it for a glyph, which fails there.
+bool FontWorks(TTF_Font* f) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, "Fe", &w, &h) != 0 || w <= 0) return false;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Fe", SDL_Color{255, 255, 255, 255});
+    if (!s) return false;
+    SDL_FreeSurface(s);
+    return true;
 }
 
 std::string SizeKey(int px, bool bold) {
@@ -88,6 +102,23 @@ struct TextPainter::Impl {
         if (TTF_Font** f = fonts.Get(key)) return *f;
         std::string file = FontFile(bold);
         TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        if (f && !FontWorks(f)) {
+            TTF_CloseFont(f);
+            f = nullptr;
+        }
+        if (!f && file != SystemFontFile(bold)) {
+            // A damaged bundled font: the system's copy of the same face.
+            const std::string system = SystemFontFile(bold);
+            if (!reportedFont[bold])
+                Log::Write("[render] the font '" + file +
+                           "' cannot be opened or drawn with; using '" + system + "'");
+            f = TTF_OpenFont(system.c_str(), px);
+            if (f && !FontWorks(f)) {
+                TTF_CloseFont(f);
+                f = nullptr;
+            }
+            file = system;
+        }
         if (!f) {
             if (!reportedFont[bold]) LogSdlError("cannot open font '" + file + "'");
             reportedFont[bold] = true;
