@@ -90,9 +90,10 @@ TEST_F(HostileEnvironmentTest, AScreenshotOnAFullDiskFailsAndLeavesNoFile) {
               std::string::npos)
         << r.err;
     EXPECT_NE(
-        r.log.find("[render] cannot write '" + (dir / "shot.png").string() + "': File too large"),
+        r.log.find("[render] cannot write PNG '" + (dir / "shot.png").string() + "': cannot write"),
         std::string::npos)
         << r.log;
+    EXPECT_NE(r.log.find("File too large"), std::string::npos) << r.log;
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
     EXPECT_EQ(FilesWith(dir, "partial"), std::vector<std::string>{});
 }
