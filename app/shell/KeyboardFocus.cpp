@@ -215,6 +215,7 @@ bool KeyboardFocus::AtomKeys(const pt::KeyEvent& e) {
 
 void KeyboardFocus::OnKey(pt::KeyEvent& e) {
     if (e.action != pt::KeyAction::Down || e.handled || !app) return;
+    if ((e.key == Key::Space || IsEnter(e.key)) && typingText && typingText()) return;
     bool handled = true;
     if (e.key == Key::Tab) {
         Tab(e.shift);

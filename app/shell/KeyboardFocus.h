@@ -10,6 +10,7 @@
 // the player. A ring drawn round the focused thing shows where it is.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -46,7 +47,11 @@ class KeyboardFocus : public pt::Component {
     StartPtableApp* app = nullptr;       // required: table, help, buttons, language, atom
     AudioPlayer* player = nullptr;       // the narration controls; optional
     ScreenShoot* screenShoot = nullptr;  // optional: the ring stays out of its pictures
-    pt::Object* ring = nullptr;          // required: the focus ring, drawn over everything
+    // True while a text field is being typed into (the table's search holds
+    // text): Space is a letter of it then, and Enter its own, not a press.
+    // Such a field acts on Enter first and marks the key handled.
+    std::function<bool()> typingText;
+    pt::Object* ring = nullptr;  // required: the focus ring, drawn over everything
 
     // What has the focus; null for nothing.
     pt::Object* Focused() const { return focused_; }
