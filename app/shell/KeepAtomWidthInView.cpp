@@ -17,7 +17,7 @@ float FieldOfViewKeepingWidth(float fieldOfView, float halfWidthTan, pt::Vec2 sc
 
 void KeepAtomWidthInView::Update() {
     auto& camera = GetObject().Require<pt::Camera>();
-    const pt::Rect screen = pt::Ref(canvas, "canvas").screenRect;
+    const pt::Rect screen = pt::Use(*this, &KeepAtomWidthInView::canvas).screenRect;
     if (screen.w <= 0 || screen.h <= 0) return;
     camera.fieldOfView = FieldOfViewKeepingWidth(fieldOfView, halfWidthTan, {screen.w, screen.h});
 }

@@ -31,7 +31,8 @@ class KeepAtomWidthInView : public pt::Component {
   public:
     // The members the scene dump shows and unset references are named by.
     static constexpr auto Fields() {
-        return std::tuple{PT_FIELD(KeepAtomWidthInView, fieldOfView),
+        return std::tuple{PT_FIELD(KeepAtomWidthInView, canvas),
+                          PT_FIELD(KeepAtomWidthInView, fieldOfView),
                           PT_FIELD(KeepAtomWidthInView, halfWidthTan)};
     }
 };
