@@ -25,14 +25,17 @@ namespace ptable {
 
 namespace {
 
-// Canvas units from the bottom-left corner (y up): the meter just above the
-// banner, the status above it, both inset from the window's edge to the
-// column's, clear of the table, which starts right of the column.
+// The corner's two texts, in canvas units up from the banner's top edge,
+// inset from the window's edge to the column's, clear of the table, which
+// starts right of the column: the meter just above the banner, the status
+// just above the meter.
 constexpr float kCornerInset = 6;
-constexpr float kFpsAboveBanner = 8;
-constexpr float kFpsHeight = 16;
-constexpr float kStatusAboveFps = 4;
-constexpr float kStatusHeight = 42;
+struct Band {
+    float bottom, height;
+    constexpr float Top() const { return bottom + height; }
+};
+constexpr Band kFpsBand{8, 16};
+constexpr Band kStatusBand{kFpsBand.Top() + 4, 42};
 constexpr float kSmallText = 12;
 constexpr pt::Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 
@@ -113,22 +116,21 @@ void BuildAds(pt::Scene&, TableSceneParts& parts) {
     corner->AddComponent<pt::RectTransform>()->Stretch();
     const ScreenPlan& plan = PlanFor(ScreenShape::Landscape);
     const float width = plan.columnRight - kCornerInset;
-    const float fpsBottom = plan.bannerHeight + kFpsAboveBanner;
-    const float statusBottom = fpsBottom + kFpsHeight + kStatusAboveFps;
-    controller->statusText =
-        SmallText(corner, "StatusText", {kCornerInset, statusBottom}, {width, kStatusHeight});
+    auto place = [&](const char* name, const Band& band) {
+        return SmallText(corner, name, {kCornerInset, plan.bannerHeight + band.bottom},
+                         {width, band.height});
+    };
+    controller->statusText = place("StatusText", kStatusBand);
     // What the user reads is the same line in the interface language, in a
     // text beside it; the controller's own text keeps its words undrawn.
-    pt::Text* shown =
-        SmallText(corner, "StatusShown", {kCornerInset, statusBottom}, {width, kStatusHeight});
+    pt::Text* shown = place("StatusShown", kStatusBand);
     shown->GetObject().AddComponent<FixMyArabic>();
     controller->statusText->color.a = 0;
     auto* status = corner->AddComponent<StatusInLanguage>();
     status->source = controller->statusText;
     status->shown = shown;
     status->app = parts.startPtableApp;
-    controller->fpsMeter =
-        SmallText(corner, "FpsMeter", {kCornerInset, fpsBottom}, {width, kFpsHeight});
+    controller->fpsMeter = place("FpsMeter", kFpsBand);
     controller->fpsMeter->wrap = false;
 
     pt::Object* warning = BuildWarning(overlay, parts.startPtableApp);

@@ -30,7 +30,6 @@ namespace ptable {
 namespace {
 
 using pt::Color;
-using pt::Vec2;
 
 constexpr float kShotSize = 52;
 constexpr float kRoundSize = 44;
@@ -129,7 +128,7 @@ void AnimateAtom(pt::Object* atomContainer, pt::Button* resetButton) {
 
 // The saved-picture notice: under the top bar, over the middle of the screen,
 // for long enough to read a path.
-constexpr Vec2 kNoticeSize{720, 88};
+constexpr pt::Vec2 kNoticeSize{720, 88};
 constexpr float kNoticeTop = 72;
 constexpr float kNoticeUprightMargin = 20;
 constexpr float kNoticeSeconds = 5;
