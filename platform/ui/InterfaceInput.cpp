@@ -166,6 +166,7 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
     Vec2 before = p->position;
     p->position = e.position;
     // A press on a button of a pannable area that travels on pans the area instead.
+    if (p->surface && !StillInScene(scene, p->surface)) p->surface = nullptr;
     if (p->surface && ComponentCast<Button>(p->widget) &&
         (p->position - p->start).Length() > p->surface->slop) {
         LetGo(*p);
@@ -225,11 +226,12 @@ void InterfaceInput::Move(Engine& engine, Scene& scene, const PointerEvent& e) {
 
 void InterfaceInput::Release(Scene& scene, Pointer& p) {
     // Taps on a pannable area are its business too (a double tap resets its zoom).
+    if (p.surface && !StillInScene(scene, p.surface)) p.surface = nullptr;
     GestureSurface* tapped =
         p.surface && !p.joined && (p.position - p.start).Length() <= p.surface->slop ? p.surface
                                                                                      : nullptr;
     ReleaseWidget(scene, p);
-    if (tapped && StillInScene(scene, tapped) && tapped->enabled)
+    if (tapped && tapped->enabled)
         Engine::Guarded("surface tap", [&] { tapped->OnSurfaceTap(p.position); });
 }
 
