@@ -7,6 +7,7 @@
 #include "app/capture/ScreenShoot.h"
 #include "app/narration/AudioPlayer.h"
 #include "app/shell/FocusOrder.h"
+#include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using pt::Key;
-
-constexpr int kArabic = 0;
 
 bool IsEnter(Key k) {
     return k == Key::Return || k == Key::KeypadEnter;
@@ -55,13 +54,18 @@ void KeyboardFocus::Start() {
 }
 
 bool KeyboardFocus::TableShown() const {
-    const pt::Object* table = pt::Ref(app, "app").P_tableContainer;
+    const pt::Object* table = app ? app->P_tableContainer : nullptr;
     return table && table->ActiveInHierarchy();
 }
 
 bool KeyboardFocus::HelpShown() const {
-    const pt::Object* help = pt::Ref(app, "app").HelpPanel;
+    const pt::Object* help = app ? app->HelpPanel : nullptr;
     return help && help->ActiveInHierarchy();
+}
+
+bool KeyboardFocus::RightToLeft() const {
+    if (app) return ptable::IsRightToLeft(app->currentLangID);
+    return ptable::IsRightToLeft(ptable::LanguageIndex(engine_->device.systemLanguage));
 }
 
 bool KeyboardFocus::OnPlayer(const pt::Object* o) const {
@@ -69,7 +73,7 @@ bool KeyboardFocus::OnPlayer(const pt::Object* o) const {
 }
 
 pt::Object* KeyboardFocus::CellObject(ptable::GridPlace p) const {
-    pt::Object* table = pt::Ref(app, "app").P_tableContainer;
+    pt::Object* table = app ? app->P_tableContainer : nullptr;
     if (!table) return nullptr;
     pt::Object* row = table->Find("Raw" + std::to_string(p.row));
     return row ? row->Find("Cell" + std::to_string(p.column)) : nullptr;
@@ -77,7 +81,7 @@ pt::Object* KeyboardFocus::CellObject(ptable::GridPlace p) const {
 
 std::vector<pt::Object*> KeyboardFocus::TabStops() const {
     pt::Scene& scene = *GetObject().GetScene();
-    const pt::Object* table = app->P_tableContainer;
+    const pt::Object* table = app ? app->P_tableContainer : nullptr;
     const bool tableShown = TableShown();
     std::vector<pt::Object*> stops;
     std::vector<pt::Rect> rects;
@@ -85,14 +89,14 @@ std::vector<pt::Object*> KeyboardFocus::TabStops() const {
         pt::Object& o = c->GetObject();
         if (Usable(&o) != c) continue;
         // The cells are one stop: the arrow keys move inside it.
-        if (o.Parent() && o.Parent()->Parent() == table) continue;
+        if (table && o.Parent() && o.Parent()->Parent() == table) continue;
         const pt::Rect r = pt::InterfaceRect(o);
         // Only what a finger could reach there: not covered by a panel drawn later.
         if (pt::ClickableFor(pt::HitTest(scene, r.Center())) != c) continue;
         stops.push_back(&o);
         rects.push_back(r);
     }
-    const bool rightToLeft = app->currentLangID == kArabic;
+    const bool rightToLeft = RightToLeft();
     if (tableShown) {
         // Where the table's first cell in reading order lies, the table comes in the order.
         const ptable::GridPlace first = ptable::MoveCellFocus(
@@ -177,6 +181,7 @@ bool KeyboardFocus::PlayerKeys(const pt::KeyEvent& e) {
 }
 
 bool KeyboardFocus::AtomKeys(const pt::KeyEvent& e) {
+    if (!app) return false;
     pt::Object* atom = app->AtomContainer;
     const pt::Vec2 centre =
         engine_->GetBackend() ? engine_->GetBackend()->ScreenSize() * 0.5f : pt::Vec2{640, 360};
@@ -214,14 +219,14 @@ bool KeyboardFocus::AtomKeys(const pt::KeyEvent& e) {
 }
 
 void KeyboardFocus::OnKey(pt::KeyEvent& e) {
-    if (e.action != pt::KeyAction::Down || e.handled || !app) return;
+    if (e.action != pt::KeyAction::Down || e.handled) return;
     if ((e.key == Key::Space || IsEnter(e.key)) && typingText && typingText()) return;
     bool handled = true;
     if (e.key == Key::Tab) {
         Tab(e.shift);
-    } else if (e.key == Key::F1) {
+    } else if (e.key == Key::F1 && app) {
         if (!HelpShown()) Press(ObjectOf(app->HelpButton));
-    } else if (e.key == Key::Escape) {
+    } else if (e.key == Key::Escape && app) {
         if (HelpShown()) {
             pt::Object* close = ObjectOf(app->XHelpButton);
             Press(close && close->ActiveInHierarchy() ? close : ObjectOf(app->XHelpButtonAr));
@@ -231,7 +236,7 @@ void KeyboardFocus::OnKey(pt::KeyEvent& e) {
             handled = false;
         }
     } else if (!HelpShown() && TableShown() && TableKeys(e)) {
-    } else if (!HelpShown() && !TableShown() && (PlayerKeys(e) || AtomKeys(e))) {
+    } else if (app && !HelpShown() && !TableShown() && (PlayerKeys(e) || AtomKeys(e))) {
     } else if ((IsEnter(e.key) || e.key == Key::Space) && focused_) {
         Press(focused_);
     } else {

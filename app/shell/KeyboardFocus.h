@@ -44,7 +44,9 @@ class KeyboardFocus : public pt::Component {
     void Describe(nlohmann::json& out) const override;
 
     // Set in the scene.
-    StartPtableApp* app = nullptr;       // required: table, help, buttons, language, atom
+    // The table scene's controller: table, help, buttons, language, atom.
+    // Without it (the menu) only Tab and Enter work, in the system language's order.
+    StartPtableApp* app = nullptr;
     AudioPlayer* player = nullptr;       // the narration controls; optional
     ScreenShoot* screenShoot = nullptr;  // optional: the ring stays out of its pictures
     // True while a text field is being typed into (the table's search holds
@@ -71,6 +73,7 @@ class KeyboardFocus : public pt::Component {
     void Press(pt::Object* target);
     void FocusCell(ptable::GridPlace place);
     bool TableShown() const;
+    bool RightToLeft() const;
     bool HelpShown() const;
     bool OnPlayer(const pt::Object* o) const;
     pt::Object* CellObject(ptable::GridPlace place) const;

@@ -20,6 +20,7 @@
 #include "app/atom/RotateAround.h"
 #include "app/shell/GifPlayer.h"
 #include "app/shell/KeepAtomWidthInView.h"
+#include "app/shell/KeyboardFocus.h"
 #include "app/shell/Languages.h"
 #include "app/shell/MainMenuScreen.h"
 #include "app/shell/PictureLabels.h"
@@ -331,6 +332,10 @@ void BuildMenuScene(pt::Scene& scene) {
 
     menu->StartBton = button;
     menu->LoadingSign = signImage;
+
+    // A keyboard reaches the start button too: Tab, then Enter.
+    auto* focus = menu->GetObject().AddComponent<KeyboardFocus>();
+    focus->ring = AddFocusRing(canvas);
 }
 
 }  // namespace ptable

@@ -13,6 +13,10 @@
 
 namespace ptable {
 
+// The keyboard's focus ring as the last child of `canvas`, so it is drawn
+// over everything else there; hidden until something has the focus.
+pt::Object* AddFocusRing(pt::Object* canvas);
+
 // A full-size interface object under `parent` (RectTransform stretched).
 pt::Object* AddUiObject(pt::Object* parent, const std::string& name);
 

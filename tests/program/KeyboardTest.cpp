@@ -243,4 +243,15 @@ TEST_F(KeyboardTest, TheFocusRingShowsOnScreenButNotInTheScreenshotButtonsPictur
     EXPECT_TRUE(Shown(run.Dump("after.json"), "UICanvas/FocusRing")) << "and back after it";
 }
 
+TEST_F(KeyboardTest, OnTheMenuTabAndEnterStartTheApp) {
+    ProgramRunner run("keys-menu");
+    ASSERT_TRUE(run.Run("frames 2\nkey Tab\ndump " + run.File("menu.json") +
+                            "\nkey Return\nwait 2\ndump " + run.File("table.json"),
+                        "--lang en --scene MenuScene"));
+    const json menu = run.Dump("menu.json");
+    EXPECT_EQ(Component(menu, "MenuController", "KeyboardFocus")["focused"],
+              "MenuCanvas/StartButton");
+    EXPECT_EQ(run.Dump("table.json")["scene"], "PtableScene");
+}
+
 }  // namespace
