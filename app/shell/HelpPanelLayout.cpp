@@ -14,9 +14,10 @@ float HelpPanelHeight(float screenHeight) {
     return std::min(plan.helpPanel.sizeDelta.y, std::max(room, 0.0f));
 }
 
-HelpRowPlacement HelpRow(int i, float panelHeight) {
-    const float pitch = std::clamp((panelHeight - kHelpRowTop - kHelpRowBottomPadding) / kHelpRows,
-                                   1.0f, kHelpRowPitch);
+HelpRowPlacement HelpRow(int i, float panelHeight, int rows) {
+    const float pitch =
+        std::clamp((panelHeight - kHelpRowTop - kHelpRowBottomPadding) / static_cast<float>(rows),
+                   1.0f, kHelpRowPitch);
     const float icon = std::min(kHelpRowIcon, pitch - kHelpRowIconGap);
     const float top = kHelpRowTop + pitch * static_cast<float>(i);
     const float centre = top + icon / 2;
@@ -38,7 +39,8 @@ void HelpRowsLayout::PlaceChildren(pt::Object&, const pt::Rect& rect,
                                    const pt::LayoutContext& context) {
     const float height = rect.h / context.scale;
     for (size_t i = 0; i < icons.size() && i < texts.size(); ++i) {
-        const HelpRowPlacement row = HelpRow(static_cast<int>(i), height);
+        const HelpRowPlacement row = HelpRow(
+            static_cast<int>(i), height, static_cast<int>(std::max(icons.size(), texts.size())));
         icons[i]->leftToRight = row.icon;
         texts[i]->leftToRight = row.text;
     }

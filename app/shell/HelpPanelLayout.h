@@ -31,12 +31,13 @@ inline constexpr float kHelpRowTextRise = 13;
 float HelpPanelHeight(float screenHeight);
 
 // Row i's icon and text placements for left-to-right reading, in a panel
-// `panelHeight` canvas units tall.
+// `panelHeight` canvas units tall that holds `rows` rows (the ten help texts,
+// and any the app adds after them).
 struct HelpRowPlacement {
     pt::RectPlacement icon;
     pt::RectPlacement text;
 };
-HelpRowPlacement HelpRow(int i, float panelHeight);
+HelpRowPlacement HelpRow(int i, float panelHeight, int rows = kHelpRows);
 
 // Fits the help panel between the top bar and the track name of whatever
 // screen it is on, and spreads the ten rows over its height. Each row's icon

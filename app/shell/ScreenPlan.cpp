@@ -14,7 +14,13 @@ using pt::Vec2;
 constexpr float kReferenceHeight = 720;
 
 // Sizes and gaps that only the rectangles below use.
-constexpr Vec2 kInfoPanelSize{370, 400};
+// Tall enough for the element's facts under the shell boxes.
+constexpr Vec2 kInfoPanelSize{370, 466};
+// In the top bar's free left part, beside the column; upright the links
+// take that part, and the field runs across under the bar.
+constexpr Vec2 kSearchSize{420, 42};
+constexpr float kSearchBelowTop = 11;
+constexpr float kSearchUprightHeight = 46;
 constexpr float kPlayerAboveBanner = 6;
 constexpr Vec2 kPlayerSize{780, 68};
 constexpr float kTitleAbovePlayer = 4;
@@ -78,6 +84,8 @@ ScreenPlan Landscape() {
     p.controlSize = kControlSize;
     p.tableSidePadding = kTableSidePadding;
     p.cellSpacing = kCellSpacing;
+    p.tableSearch =
+        RectPlacement::At({0, 1}, {p.besideColumn, -kSearchBelowTop}, kSearchSize, {0, 1});
     return p;
 }
 
@@ -120,6 +128,11 @@ ScreenPlan Upright() {
     p.tableSidePadding = kUprightTableSidePadding;
     p.cellSpacing = kUprightCellSpacing;
     p.tableZooms = true;
+    p.tableSearch = {{0, 1},
+                     {1, 1},
+                     {0.5f, 1},
+                     {(p.besideColumn - p.rightMargin) / 2, -p.underTopBar},
+                     {-across, kSearchUprightHeight}};
     return p;
 }
 

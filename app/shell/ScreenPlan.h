@@ -6,7 +6,8 @@
 // it, so moving a part is one edit here.
 //
 // Landscape, at the reference size (y down in this note):
-//   top bar      y 0..64     links, info switch, screenshot button (right)
+//   top bar      y 0..64     search field (left, with the table), links, info
+//                            switch, screenshot button (right)
 //   left column  x 0..90     the view-control buttons, from y 72
 //   table        x 92.., y 64..670, drawn over the atom view
 //   atom view    the rest; info panel at the right (x 900..1270, y 64..464)
@@ -15,7 +16,8 @@
 //   banner       y 670..720, bottom centre, when adverts show
 //   overlay      help panel and advert warning, over the atom view's middle
 // Upright, the player strip, the help panel and the advert warning stretch
-// across the screen instead; everything else keeps its edges.
+// across the screen instead, and the search field runs across under the top
+// bar, over the table's empty top; everything else keeps its edges.
 //
 // Arabic keeps the same plan: the Parts fix the controls' places for every
 // language, and what follows the reading side inside a panel (the help rows,
@@ -62,6 +64,7 @@ struct ScreenPlan {
     pt::RectPlacement trackTitle;
     pt::RectPlacement helpPanel;
     pt::RectPlacement advertWarning;
+    pt::RectPlacement tableSearch;  // the table's search field, shown with the table
 };
 
 const ScreenPlan& PlanFor(ScreenShape shape, ReadingSide side = ReadingSide::LeftToRight);

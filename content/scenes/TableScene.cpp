@@ -30,6 +30,7 @@ void BuildTableScene(pt::Scene& scene) {
     BuildPlayer(scene, parts);
     BuildShell(scene, parts);
     BuildTable(scene, parts);
+    BuildTableExtras(scene, parts);
     BuildArabicFixers(scene, parts);
     BuildAds(scene, parts);
     BuildCaptureAndLinks(scene, parts);

@@ -1,7 +1,8 @@
 // The table scene is built in steps, one file per subsystem, in this order:
 // base (camera, canvas, layers), atom view, player, shell controls, table,
-// Arabic fixers, adverts, capture and links. The order fixes the order of
-// the start hooks: AtomChanger, then AudioPlayer, then StartPtableApp.
+// what the table offers beside its grid (key, search, numbers, facts), Arabic fixers, adverts,
+// capture and links. The order fixes the order of the start hooks: AtomChanger, then AudioPlayer,
+// then StartPtableApp.
 //
 // Where each part goes on screen is the screen plan's (app/shell/ScreenPlan.h).
 #pragma once
@@ -42,6 +43,7 @@ void BuildAtomView(pt::Scene& scene, TableSceneParts& parts);
 void BuildPlayer(pt::Scene& scene, TableSceneParts& parts);
 void BuildShell(pt::Scene& scene, TableSceneParts& parts);
 void BuildTable(pt::Scene& scene, TableSceneParts& parts);
+void BuildTableExtras(pt::Scene& scene, TableSceneParts& parts);
 void BuildArabicFixers(pt::Scene& scene, TableSceneParts& parts);
 void BuildAds(pt::Scene& scene, TableSceneParts& parts);
 void BuildCaptureAndLinks(pt::Scene& scene, TableSceneParts& parts);

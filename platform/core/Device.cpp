@@ -3,6 +3,8 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -77,6 +79,51 @@ bool Device::CreateDirectory(const std::string& p) const {
 bool Device::FileExists(const std::string& p) const {
     std::error_code ec;
     return fs::is_regular_file(MapPath(p), ec);
+}
+
+namespace {
+
+constexpr std::uintmax_t kLargestSetting = 4096;
+
+bool PlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> Device::ReadSetting(const std::string& name) const {
+    if (dataFolder.empty() || !PlainName(name)) return std::nullopt;
+    fs::path path = fs::path(dataFolder) / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kLargestSetting || ec)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return std::nullopt;
+    return text;
+}
+
+bool Device::WriteSetting(const std::string& name, const std::string& value) const {
+    if (dataFolder.empty() || !PlainName(name)) return false;
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    fs::path path = fs::path(dataFolder) / name;
+    fs::path temporary = path;
+    temporary += ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << value;
+        out.flush();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (!ec) return true;
+    fs::remove(temporary, ec);
+    return false;
 }
 
 void Device::MoveFile(const std::string& from, const std::string& to) const {

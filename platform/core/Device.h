@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <tuple>
@@ -41,6 +42,14 @@ class Device {
     bool FileExists(const std::string& devicePath) const;
     // Moves a file; throws std::runtime_error when the move fails, like a file API would.
     void MoveFile(const std::string& from, const std::string& to) const;
+
+    // The app's own settings, one small text file each in the data folder.
+    // Reading gives nothing for a missing, unreadable or oversized file (a
+    // setting is a word or two); writing goes through a temporary file that
+    // replaces the old one, so a cut-off write never leaves half a setting.
+    // Names are plain file names: a name with a path separator or ".." is refused.
+    std::optional<std::string> ReadSetting(const std::string& name) const;
+    bool WriteSetting(const std::string& name, const std::string& value) const;
 
     // Local date and time of now in a pattern of yyyy, MM, dd, HH, mm, ss.
     std::string LocalTimeText(const std::string& pattern) const;

@@ -24,7 +24,8 @@ constexpr const char* kButton = "UICanvas/Controls/TopBar/ScreenshotButton";
 // Window pixels of the 1280 x 720 surface: the button's centre, and a spot of
 // the top bar where nothing is drawn over the background.
 constexpr int kButtonX = 1244, kButtonY = 32;
-constexpr int kEmptyX = 400, kEmptyY = 32;
+// Empty top bar between the search field (to x 520) and the links (from x 800).
+constexpr int kEmptyX = 660, kEmptyY = 32;
 
 struct ProgramRun {
     fs::path root, data, device;

@@ -1,0 +1,35 @@
+// The element's facts in the atom view's info panel, beside the Parts'
+// texts: atomic weight with its unit, group, period and block, each under a
+// heading in the interface language. Rewritten when the element or the
+// language changes.
+#pragma once
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Widgets.h"
+
+class AtomChanger;
+class StartPtableApp;
+
+namespace ptable {
+
+class ElementFactsPanel : public pt::Component {
+    PT_COMPONENT(ElementFactsPanel)
+  public:
+    AtomChanger* atomChanger = nullptr;  // its CurrentAtomID is the element
+    StartPtableApp* app = nullptr;       // its currentLangID is the language
+    // Weight, group, period, block: a heading and a value each.
+    std::array<pt::Text*, 4> headings{};
+    std::array<pt::Text*, 4> values{};
+
+    // Every frame: a string compare of two numbers unless something changed.
+    void Update() override;
+    void Describe(nlohmann::json& out) const override;
+
+  private:
+    int shownElement_ = -1;
+    int shownLanguage_ = -1;
+};
+
+}  // namespace ptable
