@@ -5,6 +5,7 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -94,9 +95,10 @@ TEST_F(KeyboardTest, TabFollowsTheReadingSideOfTheInterfaceLanguage) {
         const char* lang;
         std::vector<std::string> stops;
     } cases[] = {
-        // The top bar from the left, then the column's first button and the table beside it.
+        // The top bar from the left (the table's search field first), then the
+        // column's first button and the table beside it.
         {"en",
-         {"UICanvas/Controls/TopBar/Links/HomePageButton",
+         {"UICanvas/Table extras/Search", "UICanvas/Controls/TopBar/Links/HomePageButton",
           "UICanvas/Controls/TopBar/Links/GooglePlayButton"}},
         // From the right: the screenshot button first, and the table before the column.
         {"ar",
@@ -104,33 +106,41 @@ TEST_F(KeyboardTest, TabFollowsTheReadingSideOfTheInterfaceLanguage) {
     };
     for (const Case& c : cases) {
         ProgramRunner run(std::string("keys-tab-") + c.lang);
-        std::vector<std::string> keys(11, "Tab");
+        std::vector<std::string> keys(15, "Tab");
         keys.push_back("Shift+Tab");
         ASSERT_TRUE(run.Run(KeysWithDumps(run, keys), std::string("--lang ") + c.lang));
+        std::vector<std::string> focused;
+        for (size_t i = 0; i < keys.size(); ++i)
+            focused.push_back(Focused(run.Dump("k" + std::to_string(i) + ".json")));
         for (size_t i = 0; i < c.stops.size(); ++i)
-            EXPECT_EQ(Focused(run.Dump("k" + std::to_string(i) + ".json")), c.stops[i])
-                << c.lang << ", Tab " << i + 1;
-        // Nine buttons in the top bar; the tenth and eleventh Tab reach the next line.
-        const std::string tenth = Focused(run.Dump("k9.json"));
-        const std::string eleventh = Focused(run.Dump("k10.json"));
+            EXPECT_EQ(focused[i], c.stops[i]) << c.lang << ", Tab " << i + 1;
+        // Nine buttons and the search field in the top bar; the eleventh Tab
+        // reaches the next line, where the column and the table (with the
+        // colour key's entries on its top lines) follow the reading side.
         const std::string column = "UICanvas/Controls/PtableButton";
         const std::string hydrogen = "UICanvas/Periodic table/Raw0/Cell0";
+        auto at = [&](const std::string& stop) {
+            return std::find(focused.begin(), focused.end() - 1, stop) - focused.begin();
+        };
         if (std::string(c.lang) == "en") {
-            EXPECT_EQ(tenth, column);
-            EXPECT_EQ(eleventh, hydrogen) << "the table comes right of the column";
+            EXPECT_EQ(focused[10], column);
+            EXPECT_EQ(focused[11], hydrogen) << "the table comes right of the column";
         } else {
-            EXPECT_EQ(tenth, hydrogen) << "right to left, the table comes before the column";
-            EXPECT_EQ(eleventh, column);
+            EXPECT_EQ(focused[10], hydrogen) << "right to left, the table comes before the column";
+            EXPECT_GT(at(column), 10) << "the column comes after the table";
+            EXPECT_LT(at(column), 15);
         }
-        EXPECT_EQ(Focused(run.Dump("k11.json")), tenth) << c.lang << ": Shift+Tab goes back";
+        EXPECT_EQ(focused[15], focused[13]) << c.lang << ": Shift+Tab goes back";
     }
 }
 
 TEST_F(KeyboardTest, EnterPressesTheFocusedButtonAndF1AndEscapeOpenAndCloseHelp) {
     ProgramRunner run("keys-buttons");
-    // Ten Tabs reach the table button, an eleventh the table, a twelfth the language button.
+    // Eleven Tabs reach the table button (the search field leads the top bar),
+    // a twelfth the table, six more the colour key's entries that lie on the
+    // lines above it, and the nineteenth the language button.
     std::string tabs;
-    for (int i = 0; i < 12; ++i) tabs += "key Tab\n";
+    for (int i = 0; i < 19; ++i) tabs += "key Tab\n";
     ASSERT_TRUE(run.Run("frames 2\n" + tabs + "dump " + run.File("focus.json") +
                             "\nkey Return\nframes 2\ndump " + run.File("lang.json") +
                             "\nkey F1\nframes 1\ndump " + run.File("help.json") +
