@@ -138,7 +138,8 @@ void ColorKey::Start() {
         text->fontSize = kLabelSize;
         text->minFontSize = kLabelMinSize;
         text->bestFit = true;
-        text->wrap = true;
+        // One line: a wrapped Arabic line would break after shaping, in display order.
+        text->wrap = false;
         text->color = labelInk;
         label->AddComponent<FixMyArabic>();
         slots_.push_back(o);

@@ -26,7 +26,7 @@ class TableHighlight;
 class KeyGridLayout : public pt::LayoutController {
     PT_COMPONENT(KeyGridLayout)
   public:
-    float entryAspect = 4.5f;
+    float entryAspect = 6;
     float gap = 4;  // canvas units between entries
     bool rightToLeft = false;
     void PlaceChildren(pt::Object& self, const pt::Rect& rect,

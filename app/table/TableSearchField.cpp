@@ -21,6 +21,12 @@ namespace {
 constexpr const char* kHintKey = "table.search.hint";
 constexpr const char* kNothingKey = "table.search.nothing";
 constexpr const char* kOpensKey = "table.search.opens";
+// Shares of the field's width: its inner edge, where the result's part
+// begins (left to right; where the query's begins right to left), and where
+// the clear button begins.
+constexpr float kEdge = 0.03f;
+constexpr float kResultShare = 0.58f;
+constexpr float kClearStart = 0.89f;
 
 // Drops the last character of UTF-8 text.
 void PopCharacter(std::string& s) {
@@ -151,6 +157,17 @@ void TableSearchField::Show() {
     shownLanguage_ = Language();
     const bool rtl = IsRightToLeft(shownLanguage_);
     const auto side = rtl ? pt::TextAnchor::MiddleRight : pt::TextAnchor::MiddleLeft;
+    // The query at the reading side's start, what Enter opens towards its end,
+    // both clear of the clear button at the right.
+    auto place = [](pt::Text* t, float from, float to) {
+        if (auto* rt = t ? t->GetObject().GetComponent<pt::RectTransform>() : nullptr) {
+            rt->anchorMin = {from, 0};
+            rt->anchorMax = {to, 1};
+        }
+    };
+    const float split = rtl ? kClearStart - (kResultShare - kEdge) : kResultShare;
+    place(queryText, rtl ? split : kEdge, rtl ? kClearStart : split);
+    place(resultText, rtl ? kEdge : split, rtl ? split : kClearStart);
     if (queryText) {
         queryText->text = query_.empty() ? InterfaceText(shownLanguage_, kHintKey) : query_;
         queryText->color = query_.empty() ? hintInk : queryInk;
