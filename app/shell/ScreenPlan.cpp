@@ -46,6 +46,9 @@ constexpr float kAboveBar = 6;
 // with a tighter grid than the wide screens' (TableGridLayout.h).
 constexpr float kUprightCellSpacing = 1.5f;
 constexpr float kUprightTableSidePadding = 2;
+// Wide screens keep room beside the table's first column for the period
+// numbers; upright there is none to spare, and they give way.
+constexpr float kPeriodNumbersRoom = 18;
 
 ScreenPlan Landscape() {
     ScreenPlan p;
@@ -82,7 +85,7 @@ ScreenPlan Landscape() {
     p.firstControl = {p.columnRight / 2, -(p.underTopBar + kControlSize / 2)};
     p.controlStep = {0, -kControlPitch};
     p.controlSize = kControlSize;
-    p.tableSidePadding = kTableSidePadding;
+    p.tableSidePadding = kTableSidePadding + kPeriodNumbersRoom;
     p.cellSpacing = kCellSpacing;
     p.tableSearch =
         RectPlacement::At({0, 1}, {p.besideColumn, -kSearchBelowTop}, kSearchSize, {0, 1});

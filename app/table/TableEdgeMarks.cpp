@@ -22,8 +22,8 @@ constexpr int kPeriods = 7;
 constexpr pt::Vec2 kGroupMin{0.0f, 1.04f}, kGroupMax{1.0f, 1.34f};
 constexpr pt::Vec2 kPeriodMin{-0.42f, 0.0f}, kPeriodMax{-0.06f, 1.0f};
 
-pt::Text* AddNumber(pt::Object* parent, const std::string& name, int row, int column, pt::Vec2 min,
-                    pt::Vec2 max, int value, pt::Color ink, float size) {
+pt::Object* AddNumber(pt::Object* parent, const std::string& name, int row, int column,
+                      pt::Vec2 min, pt::Vec2 max, int value, pt::Color ink, float size) {
     pt::Object* o = parent->AddChild(name);
     o->AddComponent<pt::RectTransform>();
     auto* span = o->AddComponent<CellSpan>();
@@ -38,7 +38,7 @@ pt::Text* AddNumber(pt::Object* parent, const std::string& name, int row, int co
     text->bestFit = true;
     text->wrap = false;
     text->alignment = pt::TextAnchor::MiddleCenter;
-    return text;
+    return o;
 }
 
 }  // namespace
@@ -46,14 +46,30 @@ pt::Text* AddNumber(pt::Object* parent, const std::string& name, int row, int co
 void TableEdgeNumbers::Start() {
     // Over the first row's cells, empty or not, so every column has its number.
     for (int g = 1; g <= kGroups; ++g)
-        AddNumber(&GetObject(), "Group" + std::to_string(g), 0, g - 1, kGroupMin, kGroupMax, g, ink,
-                  fontSize);
+        groups_.push_back(AddNumber(&GetObject(), "Group" + std::to_string(g), 0, g - 1, kGroupMin,
+                                    kGroupMax, g, ink, fontSize));
     for (int p = 1; p <= kPeriods; ++p)
-        AddNumber(&GetObject(), "Period" + std::to_string(p), p - 1, 0, kPeriodMin, kPeriodMax, p,
-                  ink, fontSize);
+        periods_.push_back(AddNumber(&GetObject(), "Period" + std::to_string(p), p - 1, 0,
+                                     kPeriodMin, kPeriodMax, p, ink, fontSize));
+}
+
+void TableEdgeNumbers::Update() {
+    pt::Object* first = table ? table->Find(CellPathInTable(0, 0)) : nullptr;
+    auto* cell = first ? first->GetComponent<pt::RectTransform>() : nullptr;
+    auto* area = table ? table->GetComponent<pt::RectTransform>() : nullptr;
+    if (!cell || !area) return;
+    const pt::Rect& c = cell->screenRect;
+    const pt::Rect& t = area->screenRect;
+    const bool roomLeft = c.x - t.x >= leastRoom * c.w;
+    const bool roomAbove = c.y - t.y >= leastRoom * c.h;
+    for (pt::Object* o : periods_)
+        if (o->ActiveSelf() != roomLeft) o->SetActive(roomLeft);
+    for (pt::Object* o : groups_)
+        if (o->ActiveSelf() != roomAbove) o->SetActive(roomAbove);
 }
 
 void TableEdgeNumbers::Describe(nlohmann::json& out) const {
+    out["table"] = pt::RefJson(table);
     out["ink"] = pt::ColorJson(ink);
     out["fontSize"] = fontSize;
 }

@@ -14,14 +14,24 @@ class StartPtableApp;
 
 namespace ptable {
 
-// On an object with a CellOverlayLayout: makes the 25 numbers at start.
+// On an object with a CellOverlayLayout: makes the 25 numbers at start. A
+// row of numbers gives way where the table leaves no room for it beside its
+// cells (upright, the cells take the whole width).
 class TableEdgeNumbers : public pt::Component {
     PT_COMPONENT(TableEdgeNumbers)
   public:
+    pt::Object* table = nullptr;  // "UICanvas/Periodic table"
     pt::Color ink{0.62f, 0.67f, 0.78f, 1};
     float fontSize = 13;
+    // The least room, as a share of a cell's width or height, a number needs.
+    float leastRoom = 0.25f;
     void Start() override;
+    // Every frame while the table shows: after the last layout, which numbers have room.
+    void Update() override;
     void Describe(nlohmann::json& out) const override;
+
+  private:
+    std::vector<pt::Object*> groups_, periods_;
 };
 
 // A bar along the bottom of the last opened element's cell. An element has

@@ -32,10 +32,9 @@ using pt::Vec2;
 
 // The gap above the transition metals: grid rows 0 to 2, columns 2 to 11.
 constexpr int kGapLastRow = 2, kGapFirstColumn = 2, kGapLastColumn = 11;
-// Room along the table's top and left edges for the group and period numbers,
-// as the row placement's shares of a row and canvas units.
+// Room along the table's top edge for the group numbers, as the row
+// placement's share of a row (the room beside it is the screen plan's).
 constexpr float kRowsPadding = 0.40f;
-constexpr float kRowsSidePadding = 28;
 
 const Color kTableBackdrop{0.09f, 0.11f, 0.16f, 1};
 const Color kFieldPlate = Color::Bytes(236, 240, 247);
@@ -201,11 +200,8 @@ void BuildHelpRow(TableSceneParts& parts) {
 
 void BuildTableExtras(pt::Scene&, TableSceneParts& parts) {
     pt::Object* table = parts.tableContainer;
-    // Room along the top and left edges for the numbers.
-    if (auto* rows = table->GetComponent<PeriodicRowsLayout>()) {
-        rows->padding = kRowsPadding;
-        rows->sidePadding = kRowsSidePadding;
-    }
+    // Room along the top edge for the group numbers.
+    if (auto* rows = table->GetComponent<PeriodicRowsLayout>()) rows->padding = kRowsPadding;
 
     // Drawn right after the table, under the overlays; shown with it.
     pt::Object* layer = AddUiObject(parts.canvas, "Table extras");
@@ -215,7 +211,7 @@ void BuildTableExtras(pt::Scene&, TableSceneParts& parts) {
     follow->followers.push_back(layer);
 
     pt::Object* over = Group(layer, "Over the table", table);
-    Group(over, "Edge numbers", table)->AddComponent<TableEdgeNumbers>();
+    Group(over, "Edge numbers", table)->AddComponent<TableEdgeNumbers>()->table = table;
 
     auto* mode = parts.controllers->AddComponent<ColorBlindMode>();
     mode->table = table;
