@@ -127,7 +127,7 @@ TEST_F(UprightTableTest, AClickReachesACellOutOfViewAndADoubleTapPutsTheTableBac
                     "dump " +
                     run.File("back.json") +
                     "\n"
-                    "tap 360 100\ntap 360 100\n"
+                    "tap 360 140\ntap 360 140\n"
                     "dump " +
                     run.File("reset.json"),
                 "--lang en --size 720x1280"));
