@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -162,7 +163,7 @@ void FormLamAlef(LineBuffers& b) {
     b.levels.resize(kept);
 }
 
-void ShapeLine(std::string_view line, const ShapeOptions& options, LineBuffers& b,
+void ShapeLine(std::string_view line, const ShapeOptions& options, bool fastPath, LineBuffers& b,
                std::string& out) {
     b.chars.clear();
     bool plain = true;  // below U+0590 everything is left-to-right or neutral
@@ -199,26 +200,55 @@ void ShapeLine(std::string_view line, const ShapeOptions& options, LineBuffers& 
     b.levels.resize(b.chars.size());
     b.joining.resize(b.chars.size());
     fribidi_get_bidi_types(b.chars.data(), len, b.types.data());
-    fribidi_get_bracket_types(b.chars.data(), len, b.types.data(), b.brackets.data());
 
     FriBidiParType direction = FRIBIDI_PAR_LTR;
+    // Right-to-left letters, marks and spaces only (an Arabic name, a
+    // category): the whole line is one right-to-left run at level 1, which
+    // is what the full algorithm finds for it. Marks take the letter before
+    // them, spaces the letters around them, trailing spaces the paragraph's.
+    bool onlyRightToLeft = fastPath;
     for (const FriBidiCharType t : b.types) {
-        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL) {
+        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL)
             direction = FRIBIDI_PAR_RTL;
-            break;
-        }
+        else if (t != FRIBIDI_TYPE_NSM && t != FRIBIDI_TYPE_WS)
+            onlyRightToLeft = false;
     }
-    if (fribidi_get_par_embedding_levels_ex(b.types.data(), b.brackets.data(), len, &direction,
-                                            b.levels.data()) == 0) {
-        emitChars();  // FriBidi ran out of memory: show the letters unshaped
-        return;
+    if (onlyRightToLeft && direction == FRIBIDI_PAR_RTL) {
+        std::fill(b.levels.begin(), b.levels.end(), FriBidiLevel{1});
+    } else {
+        fribidi_get_bracket_types(b.chars.data(), len, b.types.data(), b.brackets.data());
+        if (fribidi_get_par_embedding_levels_ex(b.types.data(), b.brackets.data(), len, &direction,
+                                                b.levels.data()) == 0) {
+            emitChars();  // FriBidi ran out of memory: show the letters unshaped
+            return;
+        }
     }
 
     fribidi_get_joining_types(b.chars.data(), len, b.joining.data());
     fribidi_join_arabic(b.types.data(), len, b.levels.data(), b.joining.data());
-    fribidi_shape(FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAG_SHAPE_ARAB_PRES, b.levels.data(), len,
-                  b.joining.data(), b.chars.data());
+    // Only neutrals such as brackets have mirror images, and such a line
+    // holds none.
+    const FriBidiFlags mirroring = onlyRightToLeft ? 0 : FRIBIDI_FLAG_SHAPE_MIRRORING;
+    fribidi_shape(mirroring | FRIBIDI_FLAG_SHAPE_ARAB_PRES, b.levels.data(), len, b.joining.data(),
+                  b.chars.data());
     FormLamAlef(b);
+
+    if (onlyRightToLeft && direction == FRIBIDI_PAR_RTL) {
+        // One run at level 1: each letter with the marks after it keeps
+        // that order, and the whole line turns around.
+        auto& c = b.chars;
+        for (std::size_t i = c.size(); i-- > 0;) {
+            if (b.types[i] != FRIBIDI_TYPE_NSM) continue;
+            const std::size_t last = i;
+            while (i > 0 && b.types[i - 1] == FRIBIDI_TYPE_NSM) --i;
+            if (i > 0) --i;  // the letter the marks sit on
+            std::reverse(c.begin() + static_cast<std::ptrdiff_t>(i),
+                         c.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        }
+        std::reverse(c.begin(), c.end());
+        emitChars();
+        return;
+    }
 
     // Keeping each mark after its base lets a left-to-right drawer place it.
     // On failure (out of memory) the shaped letters are shown as they are.
@@ -229,9 +259,7 @@ void ShapeLine(std::string_view line, const ShapeOptions& options, LineBuffers& 
     emitChars();
 }
 
-}  // namespace
-
-std::string ShapeArabic(std::string_view utf8LogicalText, const ShapeOptions& options) {
+std::string Shape(std::string_view utf8LogicalText, const ShapeOptions& options, bool fastPath) {
     std::string out;
     out.reserve(utf8LogicalText.size() + utf8LogicalText.size() / 2);
     // Kept per thread so that shaping a short label every frame costs no
@@ -248,7 +276,7 @@ std::string ShapeArabic(std::string_view utf8LogicalText, const ShapeOptions& op
         if (carriageReturn) {
             line.remove_suffix(1);
         }
-        ShapeLine(line, options, buffers, out);
+        ShapeLine(line, options, fastPath, buffers, out);
         if (carriageReturn) {
             out += '\r';
         }
@@ -259,6 +287,16 @@ std::string ShapeArabic(std::string_view utf8LogicalText, const ShapeOptions& op
         start = end + 1;
     }
     return out;
+}
+
+}  // namespace
+
+std::string ShapeArabic(std::string_view utf8LogicalText, const ShapeOptions& options) {
+    return Shape(utf8LogicalText, options, true);
+}
+
+std::string ShapeArabicWithFullBidi(std::string_view utf8LogicalText, const ShapeOptions& options) {
+    return Shape(utf8LogicalText, options, false);
 }
 
 }  // namespace pt

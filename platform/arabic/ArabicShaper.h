@@ -40,4 +40,10 @@ struct ShapeOptions {
 //   ill-formed subsequence becomes one U+FFFD. The result is always valid UTF-8.
 std::string ShapeArabic(std::string_view utf8LogicalText, const ShapeOptions& options = {});
 
+// The same, with every line through FriBidi's whole algorithm: ShapeArabic
+// skips its level passes for lines of right-to-left letters, marks and
+// spaces only, and must give the very same bytes. For tests.
+std::string ShapeArabicWithFullBidi(std::string_view utf8LogicalText,
+                                    const ShapeOptions& options = {});
+
 }  // namespace pt
