@@ -120,6 +120,13 @@ class DecodeWorker {
         }
         wake_.notify_one();
     }
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = hold;
+        }
+        wake_.notify_one();
+    }
     ~DecodeWorker() {
         {
             std::lock_guard lock(mutex_);
@@ -136,7 +143,7 @@ class DecodeWorker {
             std::unique_ptr<ClipDecode> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                wake_.wait(lock, [this] { return stop_ || (!held_ && !jobs_.empty()); });
                 if (stop_) return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
@@ -165,6 +172,7 @@ class DecodeWorker {
     std::condition_variable wake_;
     std::deque<std::unique_ptr<ClipDecode>> jobs_;
     bool stop_ = false;
+    bool held_ = false;
     std::thread thread_;
 };
 
@@ -292,6 +300,10 @@ std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
     job->loading = true;
     DecodeWorker::Get().Push(std::move(job));
     return clip;
+}
+
+void AudioClip::HoldBackgroundDecoding(bool hold) {
+    DecodeWorker::Get().Hold(hold);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Broken(std::string name, std::string error) {

@@ -60,6 +60,10 @@ class AudioClip {
                                                          std::shared_ptr<const std::string> bytes);
     // A clip that will never play (a download that brought nothing).
     static std::shared_ptr<AudioClip> Broken(std::string name, std::string error);
+    // While held, the worker takes no job: they queue and then run in order.
+    // The program holds it until its first frame is shown, so that frame
+    // does not wait on the decode of the rest of the first narration clip.
+    static void HoldBackgroundDecoding(bool hold);
 
     const std::string& Name() const { return name_; }
     AudioLoadState LoadState() const { return state_.load(std::memory_order_acquire); }

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Script.h"
@@ -54,6 +55,29 @@ std::string ExeDir(const char* argv0) {
     if (ec) self = fs::absolute(argv0 ? argv0 : ".", ec);
     return self.parent_path().string();
 }
+
+// Background decoding waits until the first frame has been drawn and shown:
+// it holds the worker from the start and lets go at the start of frame two,
+// after the first Present. Positions of playing sounds keep to the clock
+// either way, so what plays and when is the same.
+class FirstFrameDecodeHold final : public EngineSystem {
+  public:
+    FirstFrameDecodeHold() { AudioClip::HoldBackgroundDecoding(true); }
+    ~FirstFrameDecodeHold() override { Release(); }
+    void BeginFrame(Engine&, Scene&) override {
+        if (framesEnded_ > 0) Release();
+    }
+    void EndFrame(Engine&, Scene&) override { ++framesEnded_; }
+
+  private:
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        AudioClip::HoldBackgroundDecoding(false);
+    }
+    int framesEnded_ = 0;
+    bool held_ = true;
+};
 
 }  // namespace
 
@@ -247,6 +271,8 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     engine.AddSystem(&audio);
     InterfaceInput input;
     engine.AddSystem(&input);
+    FirstFrameDecodeHold decodeHold;
+    engine.AddSystem(&decodeHold);
 
     app.registerScenes(engine);
     std::string first = opt.scene.empty() ? app.firstScene : opt.scene;
@@ -268,6 +294,7 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     } else {
         engine.Run(opt.frames);
     }
+    engine.RemoveSystem(&decodeHold);
     engine.RemoveSystem(&input);
     engine.RemoveSystem(&audio);
     engine.SetBackend(nullptr);
