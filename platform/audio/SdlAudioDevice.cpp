@@ -15,6 +15,7 @@ constexpr Uint16 kCallbackFrames = 1024;  // about 21 ms at 48 kHz
 
 std::mutex g_deviceMutex;
 SDL_AudioDeviceID g_device = 0;
+bool g_subsystemUp = false;  // SDL_INIT_AUDIO, under the mutex
 
 void SDLCALL PullMixer(void*, Uint8* stream, int len) {
     auto* out = reinterpret_cast<float*>(stream);
@@ -27,10 +28,16 @@ void SDLCALL PullMixer(void*, Uint8* stream, int len) {
 bool OpenAudioDevice(std::string& error) {
     std::lock_guard lock(g_deviceMutex);
     if (g_device != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("SDL_InitSubSystem(audio): ") + SDL_GetError();
-        Log::Write("[audio] " + error);
-        return false;
+    // Started once and left up: quitting it waits on SDL's device watcher,
+    // which with ALSA and no sound card sleeps in 100 ms steps before it
+    // ends, so every closing window would stall for a good part of a second.
+    if (!g_subsystemUp) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("SDL_InitSubSystem(audio): ") + SDL_GetError();
+            Log::Write("[audio] " + error);
+            return false;
+        }
+        g_subsystemUp = true;
     }
     SDL_AudioSpec want{};
     want.freq = AudioMixer::kOutputRate;
@@ -44,7 +51,6 @@ bool OpenAudioDevice(std::string& error) {
     if (dev == 0) {
         error = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
         Log::Write("[audio] " + error);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     g_device = dev;
@@ -62,7 +68,6 @@ void CloseAudioDevice() {
     SDL_CloseAudioDevice(g_device);
     g_device = 0;
     AudioMixer::Main().SetDevicePulls(false);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioDeviceIsOpen() {
