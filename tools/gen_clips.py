@@ -3,7 +3,7 @@
 
     python3 tools/gen_clips.py --out build/resources
 
-Each clip becomes <out>/<clip path>.ogg (mono OGG Vorbis, 22050 Hz). A
+Each clip becomes <out>/<clip path>.ogg (mono Ogg Opus, 24000 Hz). A
 manifest per text file, <out>/sounds/.<name>.manifest, remembers a hash of
 each clip's text and synthesis settings, so a rerun only synthesizes clips
 whose text or settings changed, and deletes clips that left the texts.
@@ -25,12 +25,14 @@ import tempfile
 import time
 
 from language_tables import read_languages
+from opus_clip import wav_to_opus
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_SRC = os.path.join(HERE, "..", "content", "narration")
 
 PAUSE = "[pause]"
 PAUSE_SECONDS = "0.25"
+RATE = "24000"  # an Opus rate; espeak-ng's own 22050 Hz is not one
 
 # Each language's espeak-ng options, from the language table. Its speeds are
 # slower than espeak-ng's default of 175 words a minute: the listeners are
@@ -42,11 +44,16 @@ VOICES = {language["code"]: language["voice"] for language in read_languages()}
 # to two tenths of a second before a clip's end, which would clip the last
 # sound of a word.
 SOX_EFFECTS = ["silence", "1", "0.02", "-50d", "reverse", "silence", "1", "0.02", "-50d",
-               "reverse", "pad", "0.02", "0.25", "rate", "22050"]
-OGG_OPTIONS = ["-t", "ogg", "-C", "3", "-c", "1"]
+               "reverse", "pad", "0.02", "0.25", "rate", RATE]
+WAV_OPTIONS = ["-t", "wav", "-b", "16", "-c", "1"]
+# Opus at about 16 kbit/s (18 with the container): speech keeps its formants
+# and its hiss above 4 kHz (compared by spectrogram and sox stat with the
+# earlier Vorbis quality 3 at about 45 kbit/s), and the 1,234 clips take
+# 10.5 MB instead of 28.
+OPUS_LEVEL = 0.96
 
 # Bump when the synthesis pipeline changes in a way the texts do not show.
-PIPELINE = "1"
+PIPELINE = "2"
 
 
 def read_texts(path):
@@ -79,7 +86,7 @@ def read_texts(path):
 
 def clip_hash(voice, text):
     recipe = [PIPELINE, text] if text == PAUSE else [PIPELINE, text, *VOICES[voice]]
-    recipe += SOX_EFFECTS + OGG_OPTIONS
+    recipe += SOX_EFFECTS + WAV_OPTIONS + ["opus", str(OPUS_LEVEL)]
     return hashlib.sha256("\x1f".join(recipe).encode("utf-8")).hexdigest()
 
 
@@ -93,16 +100,18 @@ def run(cmd, **kwargs):
 def synthesize(voice, text, target):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     partial = target + ".part"
-    if text == PAUSE:
-        run(["sox", "-n", "-r", "22050", *OGG_OPTIONS, partial, "trim", "0", PAUSE_SECONDS])
-    else:
-        with tempfile.TemporaryDirectory(prefix="clip") as tmp:
-            wav = os.path.join(tmp, "clip.wav")
+    with tempfile.TemporaryDirectory(prefix="clip") as tmp:
+        clip_wav = os.path.join(tmp, "clip.wav")
+        if text == PAUSE:
+            run(["sox", "-n", "-r", RATE, *WAV_OPTIONS, clip_wav, "trim", "0", PAUSE_SECONDS])
+        else:
+            wav = os.path.join(tmp, "speech.wav")
             # The text goes in on stdin, as UTF-8, so no locale or leading
             # dash can change how it is read.
             run(["espeak-ng", "-b", "1", *VOICES[voice], "-w", wav, "--stdin"],
                 input=text.encode("utf-8"))
-            run(["sox", wav, *OGG_OPTIONS, partial, *SOX_EFFECTS])
+            run(["sox", wav, *WAV_OPTIONS, clip_wav, *SOX_EFFECTS])
+        wav_to_opus(clip_wav, partial, OPUS_LEVEL)
     if os.path.getsize(partial) == 0:
         raise RuntimeError(f"empty clip for {target}")
     os.replace(partial, target)

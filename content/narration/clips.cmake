@@ -8,6 +8,7 @@ add_custom_command(
   OUTPUT ${narration_stamp}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_clips.py --out ${PTABLE_RESOURCE_DIR}
   DEPENDS ${narration_texts} ${PROJECT_SOURCE_DIR}/tools/gen_clips.py
+          ${PROJECT_SOURCE_DIR}/tools/opus_clip.py
           ${PROJECT_SOURCE_DIR}/tools/language_tables.py ${PROJECT_SOURCE_DIR}/content/languages.tsv
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   COMMENT "Synthesizing the narration clips"

@@ -148,7 +148,7 @@ std::vector<ListedClip> ReadListedClips() {
     return clips;
 }
 
-// Empty when the clip is a non-empty OGG Vorbis file, else what is wrong.
+// Empty when the clip is a non-empty Ogg Opus file, else what is wrong.
 std::string ClipProblem(const std::string& clip) {
     const fs::path file = fs::path(PTABLE_RESOURCES) / (clip + ".ogg");
     std::error_code ec;
@@ -159,8 +159,8 @@ std::string ClipProblem(const std::string& clip) {
     std::string head(64, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    if (!head.starts_with("OggS") || head.find("\x01vorbis") == std::string::npos) {
-        return "not OGG Vorbis " + file.string();
+    if (!head.starts_with("OggS") || head.find("OpusHead") == std::string::npos) {
+        return "not Ogg Opus " + file.string();
     }
     return {};
 }
