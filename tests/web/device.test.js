@@ -1,4 +1,4 @@
-// What the page does as a device: sound, downloads, its
+// What the page does as a device: real touch input, sound, downloads, its
 // storage across reloads, the offline cache, and what it reads from the
 // browser (language, device family).
 "use strict";
@@ -48,6 +48,34 @@ async function dumpOf(page, file) {
 async function waitForFile(page, file, timeout = 60000) {
   await page.waitForFunction((f) => window.ptable && window.ptable.exists(f), {timeout, polling: 50}, file);
 }
+
+test("two fingers pinching on the atom through real touch events scale it", async () => {
+  const script = b.serveScript("pinch.txt", `frames 2\nclick ${IRON}\nframes 10\ndump /data/before.json\n` +
+    "wait 6\ndump /data/after.json\nquit\n");
+  const page = await browser.newPage();
+  await page.setViewport({...VIEW, hasTouch: true});
+  await page.goto(`${server.url}?scene=PtableScene&lang=en&script=${script}`);
+  await waitForFile(page, "/data/before.json");
+  const cdp = await page.createCDPSession();
+  const touch = (type, spread) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] :
+      [{x: 640 - spread, y: 400, id: 0}, {x: 640 + spread, y: 400, id: 1}],
+  });
+  await touch("touchStart", 60);
+  for (let i = 1; i <= 12; i++) {
+    await touch("touchMove", 60 + i * 10);
+    await sleep(20);
+  }
+  await touch("touchEnd", 0);
+  const code = await page.waitForFunction(() => window.ptable.exitCode !== null, {timeout: 60000})
+    .then(() => page.evaluate(() => window.ptable.exitCode));
+  assert.equal(code, 0);
+  const beforeScale = component(await dumpOf(page, "/data/before.json"), "AtomContainer", "TouchScale").localScale;
+  const afterScale = component(await dumpOf(page, "/data/after.json"), "AtomContainer", "TouchScale").localScale;
+  assert.ok(afterScale[0] > beforeScale[0] * 1.5,
+            `the fingers went from 120 to 360 px apart: scale ${beforeScale[0]} -> ${afterScale[0]}`);
+  await page.close();
+});
 
 test("a narration clip is fetched when first needed and plays on the sound card's clock", async () => {
   const script = b.serveScript("narration.txt", `frames 2\nclick ${IRON}\nwait 1\ndump /data/a.json\n` +
