@@ -53,7 +53,7 @@ function(pt_web_program target)
     # worker that the browser has not yet started.
     -sPTHREAD_POOL_SIZE=6
     -sENVIRONMENT=web,worker -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','ENV']"
     --preload-file ${CMAKE_BINARY_DIR}/resources@/resources
     --exclude-file ${CMAKE_BINARY_DIR}/resources/sounds)
   add_custom_target(ptable_web_files

@@ -33,6 +33,7 @@
     log: [],
     notices: [],
     offered: [],
+    announced: [],
     exitCode: null,
     firstFrameTime: null,
     frameWork: [],
@@ -148,16 +149,92 @@
     }
   }
 
+  // The accessible mirror. Shaped Arabic is drawn in visual order with
+  // presentation forms; a screen reader needs it in reading order with plain
+  // letters: runs are put back in reverse, right-to-left runs reversed inside,
+  // and NFKC turns the forms (and lam-alef ligatures) back into letters.
+  var PRESENTATION = /[\uFB50-\uFDFF\uFE70-\uFEFF]/;
+  var LEFT_TO_RIGHT = /[A-Za-z0-9\u0660-\u0669\u06F0-\u06F9.,:%+\-]/;
+  function readable(text) {
+    if (!PRESENTATION.test(text)) return text;
+    var runs = [], run = "", ltr = null;
+    for (var ch of text) {
+      var isLtr = LEFT_TO_RIGHT.test(ch);
+      if (ltr !== null && isLtr !== ltr) { runs.push({ltr: ltr, text: run}); run = ""; }
+      ltr = isLtr;
+      run += ch;
+    }
+    if (run) runs.push({ltr: ltr, text: run});
+    return runs.reverse().map(function (r) {
+      return r.ltr ? r.text : Array.from(r.text).reverse().join("");
+    }).join("").normalize("NFKC");
+  }
+  var ARABIC = /[\u0600-\u06FF]/;
+  function say(element, text) {
+    element.textContent = text;
+    element.lang = ARABIC.test(text) ? "ar" : language();
+    element.dir = ARABIC.test(text) ? "rtl" : "ltr";
+  }
+
+  var shownTexts = {}, changes = {}, mirrorRound = 0;
+  function mirror(entries) {
+    mirrorRound++;
+    var controls = document.getElementById("controls");
+    var buttons = entries.filter(function (e) { return e.pressable; });
+    var key = JSON.stringify(buttons);
+    if (controls.dataset.key !== key) {
+      controls.dataset.key = key;
+      var focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.path : null;
+      controls.textContent = "";
+      buttons.forEach(function (e) {
+        var b = document.createElement("button");
+        b.type = "button";
+        say(b, readable(e.label));
+        b.dataset.path = e.path;
+        b.addEventListener("click", function () {
+          Module.ccall("ptable_press", null, ["string"], [e.path]);
+        });
+        controls.appendChild(b);
+        if (e.path === focused) b.focus();
+      });
+    }
+    // New texts are announced; a text that keeps changing (a frame rate) is not.
+    var now = {}, fresh = [];
+    entries.forEach(function (e) {
+      if (e.pressable) return;
+      now[e.path] = e.label;
+      if (shownTexts[e.path] === e.label) return;
+      // A text that changed in each of the rounds before is a ticker.
+      var c = changes[e.path] || {round: -9, streak: 0};
+      c.streak = c.round === mirrorRound - 1 ? c.streak + 1 : 1;
+      c.round = mirrorRound;
+      changes[e.path] = c;
+      if (c.streak <= 2) fresh.push(readable(e.label));
+    });
+    shownTexts = now;
+    if (fresh.length) {
+      var text = fresh.slice(0, 24).join(". ");
+      hook.announced.push(text);
+      say(document.getElementById("announce"), text);
+    }
+  }
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args,
-    preRun: [mountData, loadScript],
+    preRun: [mountData, loadScript, function () {
+      // SDL takes keys only while the canvas has the focus, so the mirror's
+      // buttons keep Enter and Space for themselves.
+      Module.ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = "#canvas";
+    }],
     print: line,
     printErr: line,
     onRuntimeInitialized: function () {
       document.getElementById("starting").hidden = true;
+      document.getElementById("canvas").focus();
     },
     ptableNotice: showNotice,
+    ptableMirror: mirror,
     ptableOfferFile: offerFile,
     ptableFrameShown: function () {
       var now = performance.now();

@@ -100,7 +100,7 @@ class WindowBackend final : public DrawingBackend {
         return keepRunning;
     }
 
-    void DrawFrame(Engine&, Scene& scene) override {
+    void DrawFrame(Engine& engine, Scene& scene) override {
         ScreenCapture::FrameDrawing();
         Vec2 size = ScreenSize();
         EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -108,6 +108,7 @@ class WindowBackend final : public DrawingBackend {
             LogSdlError("SDL_SetRenderTarget failed");
         painter_->Draw(scene, size);
         drawn_ = true;
+        HostMirrorScreen(engine, scene);
     }
 
     void Present() override {

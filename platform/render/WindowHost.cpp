@@ -13,6 +13,8 @@ void HostFollowScreen(SDL_Window*) {}
 
 void HostFrameShown() {}
 
+void HostMirrorScreen(Engine&, Scene&) {}
+
 bool HostOpenAddress(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0) {
         LogSdlError("SDL_OpenURL failed for '" + address + "'");

@@ -8,6 +8,9 @@ struct SDL_Window;
 
 namespace pt {
 
+class Engine;
+class Scene;
+
 // Before a frame's events. The page's window takes the size of the page area
 // that holds it, at the screen's device-pixel ratio; a desktop window keeps
 // the size its user gives it.
@@ -16,6 +19,10 @@ void HostFollowScreen(SDL_Window* window);
 // After a frame is shown. The page hands control back to the browser until
 // its next animation frame, so the native frame loop runs unchanged there.
 void HostFrameShown();
+
+// After a frame is drawn. The page mirrors the screen's buttons and texts for
+// screen readers and presses, as a click, a button pressed in that mirror.
+void HostMirrorScreen(Engine& engine, Scene& scene);
 
 // Hands an address to the system (never through a shell); false, logged,
 // when it could not. A page opens web addresses in a new tab; a device path

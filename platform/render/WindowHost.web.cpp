@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Backends.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenReaderMirror.h"
 
 namespace pt {
 
@@ -55,6 +60,28 @@ EM_JS(void, OpenInNewTab, (const char* address), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, SendMirror, (const char* json), {
+    if (Module.ptableMirror) Module.ptableMirror(JSON.parse(UTF8ToString(json)));
+});
+// clang-format on
+
+// Frames between two looks at what the screen shows: often enough for a
+// person, rare enough to cost nothing.
+constexpr long long kMirrorEveryFrames = 10;
+
+struct MirrorState {
+    std::string sent;
+    std::vector<std::string> presses;  // paths pressed in the page since the last frame
+    bool releasePending = false;
+    Vec2 releaseAt{};
+};
+
+MirrorState& Mirror() {
+    static MirrorState state;
+    return state;
+}
+
 bool HasWebScheme(const std::string& address) {
     for (const char* scheme : {"http://", "https://", "mailto:"})
         if (address.rfind(scheme, 0) == 0) return true;
@@ -73,6 +100,42 @@ bool HostOpenAddress(const std::string& address) {
     // be told apart; the address is the browser's from here on.
     OpenInNewTab(address.c_str());
     return true;
+}
+
+void HostMirrorScreen(Engine& engine, Scene& scene) {
+    MirrorState& m = Mirror();
+    // A press is a pointer down at the button's centre and up a frame later,
+    // the path a finger's click takes.
+    if (m.releasePending) {
+        PointerEvent up;
+        up.action = PointerAction::Up;
+        up.position = m.releaseAt;
+        engine.QueuePointer(up);
+        m.releasePending = false;
+    } else if (!m.presses.empty()) {
+        std::string path = m.presses.front();
+        m.presses.erase(m.presses.begin());
+        Object* target = scene.Find(path);
+        RectTransform* rect = target ? target->GetComponent<RectTransform>() : nullptr;
+        if (rect && target->ActiveInHierarchy()) {
+            PointerEvent down;
+            down.action = PointerAction::Down;
+            down.position = rect->screenRect.Center();
+            engine.QueuePointer(down);
+            m.releasePending = true;
+            m.releaseAt = down.position;
+        } else {
+            Log::Write("[render] the page pressed '" + path + "', which is not shown");
+        }
+    }
+    if (engine.FrameCount() % kMirrorEveryFrames != 0) return;
+    nlohmann::json entries = nlohmann::json::array();
+    for (const MirrorEntry& e : ScreenReaderMirror(scene))
+        entries.push_back({{"path", e.path}, {"label", e.label}, {"pressable", e.pressable}});
+    std::string json = entries.dump();
+    if (json == m.sent) return;
+    m.sent = json;
+    SendMirror(json.c_str());
 }
 
 void HostFollowScreen(SDL_Window* window) {
@@ -111,3 +174,8 @@ void HostProgramEnded(int exitCode) {
 }
 
 }  // namespace pt
+
+// Called by the page when a button of its mirror is pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE void ptable_press(const char* path) {
+    pt::Mirror().presses.emplace_back(path);
+}
