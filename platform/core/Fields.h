@@ -27,6 +27,10 @@ template <typename C, typename T>
 struct Field {
     const char* name;
     T C::*member;
+    // Spelled out so the class and member types are deduced from it also by
+    // compilers without deduction for aggregates (the browser build's clang 14).
+    constexpr Field(const char* fieldName, T C::*fieldMember)
+        : name(fieldName), member(fieldMember) {}
 };
 
 // The field of `member` of class `Class`, named as it is spelled.
