@@ -500,7 +500,8 @@ inline std::string CheckMapPath(std::string_view input) {
     if (mapped != path) {
         if (!pt::IsInsideFolder(mapped, device.deviceRoot))
             return "expected a mapped path inside the device root, got " + Hex(mapped) + what;
-        for (const auto& part : std::filesystem::path(mapped).lexically_relative(
+        // The root itself may climb ("/../r"); below it nothing may.
+        for (const auto& part : std::filesystem::path(mapped).lexically_normal().lexically_relative(
                  std::filesystem::path(device.deviceRoot).lexically_normal()))
             if (part == "..") return "expected no \"..\" below the root, got " + Hex(mapped) + what;
         return "";
