@@ -32,6 +32,10 @@ struct Field {
     constexpr Field(const char* fieldName, T C::*fieldMember)
         : name(fieldName), member(fieldMember) {}
 };
+// Spelled out for compilers without deduction for aggregates (clang before
+// 17, which builds the fuzz programs).
+template <typename C, typename T>
+Field(const char*, T C::*) -> Field<C, T>;
 
 // The field of `member` of class `Class`, named as it is spelled.
 #define PT_FIELD(Class, member) \
