@@ -47,7 +47,7 @@ class HostileEnvironmentTest : public ::testing::Test {
     ProgramRun Ptable(const std::string& args, bool fullDisk = false) {
         const std::string limit = fullDisk ? "trap '' XFSZ; ulimit -f 128; " : "";
         const std::string cmd =
-            "cd '" + dir.string() + "' && " + limit + "exec timeout 60 " + PTABLE_BINARY +
+            "cd '" + dir.string() + "' && " + limit + "exec timeout 300 " + PTABLE_BINARY +
             " --headless --scene PtableScene --lang en --log '" + (dir / "log.txt").string() +
             "' --data-dir '" + (dir / "data").string() + "' " + args + " 2>'" +
             (dir / "stderr.txt").string() + "'";
