@@ -444,7 +444,7 @@ TEST_F(WebPlayerTest, AFailedDownloadIsLoggedAndHidesTheLoadingSign) {
 }
 
 // A download that arrives but is no sound, or nothing, or one past the
-// bounds of a clip: the Parts' line says it had no error, the next line
+// bounds of a clip: the player's own line says it had no error, the next line
 // says what it was, and the loading sign goes.
 TEST_F(WebPlayerTest, ADownloadThatIsNoSoundSaysWhatItWasAndHidesTheLoadingSign) {
     pt::AudioData stereo = ptable::testing::Tone(0.5);
