@@ -126,15 +126,11 @@ bool CopyFileWhole(const std::string& from, const std::string& to, std::string& 
 
 bool IsInsideFolder(const std::string& path, const std::string& folder) {
     if (path.empty() || folder.empty()) return false;
-    const fs::path p = fs::path(path).lexically_normal();
-    const fs::path f = fs::path(folder).lexically_normal();
-    auto pi = p.begin();
-    for (auto fi = f.begin(); fi != f.end(); ++fi) {
-        if (fi->empty()) continue;  // the empty last segment of a trailing slash
-        if (pi == p.end() || *pi != *fi) return false;
-        ++pi;
-    }
-    return true;
+    // Empty when one is absolute and the other not; "..." first when the
+    // path leaves the folder.
+    const fs::path rel =
+        fs::path(path).lexically_normal().lexically_relative(fs::path(folder).lexically_normal());
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace pt
