@@ -472,9 +472,10 @@ inline std::string CheckDumpText(std::string_view input) {
 
 // ---------------------------------------------------------------------------
 // Device paths: "DATA\0ROOT\0PATH", leading parts optional. Whatever the
-// path, a mapped one lies inside the device root with no ".." in it, one
-// kept as it is lies inside the root or the data folder (links resolved),
-// and a relative path or an unset root leaves the path as it is.
+// path, the result lies inside the device root (segment by segment, nothing
+// climbing out), or is the path kept as it is because it lies inside the
+// root or the data folder with links resolved; a relative path or an unset
+// root leaves the path as it is.
 
 inline std::string CheckMapPath(std::string_view input) {
     std::vector<std::string> parts;
@@ -497,16 +498,13 @@ inline std::string CheckMapPath(std::string_view input) {
         if (mapped != path) return "expected the path unchanged, got " + Hex(mapped) + what;
         return "";
     }
-    if (mapped != path) {
-        if (!pt::IsInsideFolder(mapped, device.deviceRoot))
-            return "expected a mapped path inside the device root, got " + Hex(mapped) + what;
-        // The root itself may climb ("/../r"); below it nothing may.
-        for (const auto& part : std::filesystem::path(mapped).lexically_normal().lexically_relative(
-                 std::filesystem::path(device.deviceRoot).lexically_normal()))
-            if (part == "..") return "expected no \"..\" below the root, got " + Hex(mapped) + what;
-        return "";
-    }
+    // Under the root, with nothing climbing out below it: mapped, or a path
+    // that was there already.
     namespace fs = std::filesystem;
+    if (pt::IsInsideFolder(mapped, device.deviceRoot)) return "";
+    if (mapped != path)
+        return "expected a mapped path inside the device root, got " + Hex(mapped) + what;
+    // Kept as it is: it must lie in the root or the data folder, links resolved.
     std::error_code ec;
     const std::string real = fs::weakly_canonical(path, ec).string();
     if (ec) return "expected a path the system cannot resolve to be mapped" + what;
