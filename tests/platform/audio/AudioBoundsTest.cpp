@@ -176,19 +176,26 @@ TEST(AudioBounds, ALongDecodeHoldsUpNeitherTheClipBehindItNorTheMixer) {
 }
 
 // The track changed while its download decoded: the worker lets the clip go
-// at its next slice, and says so.
+// at its next slice, and says so. A long download ahead of it and a sound
+// slow to decode keep it from ending before it is dropped.
 TEST(AudioBounds, ADownloadNobodyPlaysAnyMoreIsNotDecodedToItsEnd) {
     const fs::path dir = TempFolder("dropped");
     std::string error;
-    ASSERT_TRUE(WriteAudioFile((dir / "long.wav").string(), AudioFileFormat::Wav16,
+    ASSERT_TRUE(WriteAudioFile((dir / "ahead.wav").string(), AudioFileFormat::Wav16,
+                               Tone(100, 48000, 2), error));
+    ASSERT_TRUE(WriteAudioFile((dir / "long.ogg").string(), AudioFileFormat::OggVorbis,
                                Tone(100, 8000, 1), error));
-    const auto bytes = std::make_shared<const std::string>(ReadBytes(dir / "long.wav"));
-    AudioClip::DecodeInBackground("dropped track", bytes).reset();
+    auto ahead = AudioClip::DecodeInBackground(
+        "ahead", std::make_shared<const std::string>(ReadBytes(dir / "ahead.wav")));
+    AudioClip::DecodeInBackground("dropped track",
+                                  std::make_shared<const std::string>(ReadBytes(dir / "long.ogg")))
+        .reset();
     const std::string line = "[audio] stopped decoding 'dropped track': nothing plays it any more";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!Log::Contains(line) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(Log::Contains(line));
+    EXPECT_TRUE(ahead->WaitUntilSettled(120));
 }
 
 }  // namespace

@@ -210,8 +210,9 @@ TEST(ScriptParseTest, KeyChordsTakeSdlNamesInAnyCaseAfterTheirModifiers) {
 
 TEST(ScriptRunTest, KeyAndTypeArriveThroughTheInputStepAsAKeyboardSendsThem) {
     Log::SetEcho(false);
-    Engine engine;
+    // The system outlives the engine, which unloads the scene through it.
     InterfaceInput input;
+    Engine engine;
     engine.AddSystem(&input);
     engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Root"); });
     engine.LoadScene("S");
