@@ -3,6 +3,7 @@
 // drawn over everything of the interface.
 #include "app/capture/ScreenShoot.h"
 #include "app/shell/KeyboardFocus.h"
+#include "app/table/TableSearchField.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/TableScene.h"
 
@@ -17,6 +18,9 @@ void BuildKeyboard(pt::Scene& scene, TableSceneParts& parts) {
     focus->player = parts.audioPlayer;
     focus->screenShoot = scene.FindComponent<ScreenShoot>();
     focus->ring = ring;
+    // While the table's search holds text, Space is part of it and Enter is its own.
+    if (const auto* search = scene.FindComponent<TableSearchField>())
+        focus->typingText = [search] { return !search->Query().empty(); };
 }
 
 }  // namespace ptable

@@ -264,4 +264,18 @@ TEST_F(KeyboardTest, OnTheMenuTabAndEnterStartTheApp) {
     EXPECT_EQ(run.Dump("table.json")["scene"], "PtableScene");
 }
 
+TEST_F(KeyboardTest, WhileTheSearchHoldsTextSpaceAndEnterAreItsOwn) {
+    ProgramRunner run("keys-search");
+    // The focus on hydrogen, then "Ir" typed into the search.
+    ASSERT_TRUE(run.Run("frames 2\nkey Down\ntype Ir\nkey Space\nframes 2\ndump " +
+                            run.File("typed.json") +
+                            "\nkey Return\nframes 2\n"
+                            "expect-log Will open Atom with ID: 77",
+                        "--lang en"));
+    EXPECT_TRUE(Shown(run.Dump("typed.json"), "UICanvas/Periodic table"))
+        << "Space went to the focused cell instead of the search";
+    EXPECT_EQ(run.Read("log.txt").find("Will open Atom with ID: 1\n"), std::string::npos)
+        << "hydrogen, the focused cell, was opened";
+}
+
 }  // namespace
