@@ -1,0 +1,102 @@
+// The browser figures (tools/web-bench.sh): each beside its floor or
+// reference, measured in the same run. Figures only; nothing is asserted.
+"use strict";
+const {execFileSync} = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const b = require("../../tests/web/browser.js");
+const {NATIVE} = require("../../tests/web/native.js");
+
+const ROUNDS = 5;
+const median = (xs) => { const s = [...xs].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+const kb = (n) => (n / 1024).toFixed(0) + " KB";
+
+function transfer() {
+  const files = ["index.html", "page.js", "ptable.js", "ptable.wasm", "ptable.data", "ptable.worker.js",
+                 "manifest.webmanifest", "icon.svg", "sw.js"];
+  let raw = 0, gz = 0;
+  console.log("first visit without clips (gzip -9):");
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(b.SERVED, f));
+    const z = zlib.gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    gz += z;
+    console.log(`  ${f.padEnd(22)} ${kb(bytes.length).padStart(9)} ${kb(z).padStart(9)}`);
+  }
+  console.log(`  ${"total".padEnd(22)} ${kb(raw).padStart(9)} ${kb(gz).padStart(9)}   budget 3072 KB`);
+}
+
+async function firstFrames(browser, server) {
+  const app = [], floor = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    for (const which of ["floor", "app"]) {
+      const context = await browser.createBrowserContext();  // nothing cached
+      const page = await context.newPage();
+      await page.setViewport({width: 1280, height: 720});
+      if (which === "app") {
+        await page.goto(server.url + "?scene=PtableScene&lang=en&nosw");
+        await page.waitForFunction(() => window.ptable.firstFrameTime !== null, {timeout: 60000, polling: 5});
+        app.push(await page.evaluate(() => window.ptable.firstFrameTime));
+      } else {
+        await page.goto(server.url + "bench/");
+        await page.waitForFunction(() => window.floorFirstFrame !== undefined, {timeout: 60000, polling: 5});
+        floor.push(await page.evaluate(() => window.floorFirstFrame));
+      }
+      await context.close();
+    }
+  }
+  const a = median(app), f = median(floor);
+  console.log(`first table frame after navigation: ${a.toFixed(0)} ms; minimal SDL2 page's first frame: ` +
+              `${f.toFixed(0)} ms; ratio ${(a / f).toFixed(2)} (target <= 1.5), medians of ${ROUNDS}`);
+}
+
+const SCRIPTS = {
+  table: "frames 60\ndump OUT/a.json\nframes 240\ndump OUT/b.json\nquit\n",
+  atom: "frames 2\nclick UICanvas/Periodic table/Raw3/Cell7\nframes 60\ndump OUT/a.json\nframes 240\n" +
+        "dump OUT/b.json\nquit\n",
+};
+
+async function pageFrames(browser, server, name) {
+  const script = b.serveScript(`bench-${name}.txt`, SCRIPTS[name].replaceAll("OUT/", "/data/"));
+  const page = await browser.newPage();
+  const {code} = await b.runPage(browser, server, {scene: "PtableScene", lang: "en", script, nosw: ""},
+                                 {page, viewport: {width: 1280, height: 720}});
+  const work = await page.evaluate(() => window.ptable.frameWork);
+  await page.close();
+  if (code !== 0) throw new Error("page script failed");
+  return median(work.slice(-240));
+}
+
+function nativeFrames(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-bench-"));
+  const file = path.join(dir, "s.txt");
+  fs.writeFileSync(file, SCRIPTS[name].replaceAll("OUT/", dir + "/"));
+  const args = ["-a", "-s", "-screen 0 1280x720x24", NATIVE, "--scene", "PtableScene", "--lang", "en",
+                "--size", "1280x720", "--script", file, "--data-dir", path.join(dir, "data"),
+                "--log", path.join(dir, "log.txt")];
+  execFileSync("xvfb-run", args, {stdio: "inherit"});
+  const a = JSON.parse(fs.readFileSync(path.join(dir, "a.json")));
+  const bb = JSON.parse(fs.readFileSync(path.join(dir, "b.json")));
+  return ((bb.time - a.time) / (bb.frame - a.frame)) * 1000;
+}
+
+(async () => {
+  transfer();
+  const server = await b.startServer();
+  const browser = await b.launch();
+  try {
+    await firstFrames(browser, server);
+    for (const name of ["table", "atom"]) {
+      const web = await pageFrames(browser, server, name);
+      const native = nativeFrames(name);
+      console.log(`${name} frame: page ${web.toFixed(2)} ms of work a frame (median of 240); native window ` +
+                  `${native.toFixed(2)} ms a frame (mean of 240, Xvfb); ratio ${(web / native).toFixed(2)} ` +
+                  `(target <= 1.5)`);
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+})();
