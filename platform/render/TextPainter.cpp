@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +71,20 @@ struct TextPainter::Impl {
     SDL_Renderer* renderer;
     bool ttfReady = false;
     bool reportedFont[2] = {false, false};
+    // Each font file is mapped once: every face opens from these bytes
+    // instead of reading and seeking through the file again, and only the
+    // parts a face reads become resident.
+    struct MappedFile {
+        std::string path;
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    std::vector<MappedFile> mapped;
+    // One face per weight for all measuring, set to each size in turn: the
+    // sizes tried while fitting a label need no face of their own. Faces
+    // per size are opened only for the sizes text is drawn at.
+    TTF_Font* measurer[2] = {nullptr, nullptr};
+    int measurerPx[2] = {0, 0};
     LruCache<TTF_Font*> fonts{kMaxFonts, kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }};
     std::vector<SDL_Texture*> retired;
     LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes, [this](TextTexture& t) {
@@ -92,31 +110,62 @@ struct TextPainter::Impl {
         textures.Clear();
         ReleaseRetired();
         fonts.Clear();
+        for (TTF_Font* f : measurer)
+            if (f) TTF_CloseFont(f);
+        for (MappedFile& m : mapped)
+            if (m.data) munmap(const_cast<void*>(m.data), m.size);
         if (ttfReady) TTF_Quit();
     }
 
-    TTF_Font* Font(int px, bool bold) {
-        if (!ttfReady) return nullptr;
-        px = std::clamp(px, 1, kMaxPixelSize);
-        std::string key = SizeKey(px, bold);
-        if (TTF_Font** f = fonts.Get(key)) return *f;
-        std::string file = FontFile(bold);
-        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    const MappedFile& Mapped(const std::string& path) {
+        for (const MappedFile& m : mapped)
+            if (m.path == path) return m;
+        MappedFile m{path};
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && st.st_size > 0) {
+                void* p =
+                    mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    m.data = p;
+                    m.size = static_cast<size_t>(st.st_size);
+                }
+            }
+            close(fd);
+        }
+        mapped.push_back(m);
+        return mapped.back();
+    }
+
+    // A face of the file at `px` that can draw, or null.
+    TTF_Font* OpenWorking(const std::string& path, int px) {
+        const MappedFile& bytes = Mapped(path);
+        if (!bytes.data) {
+            SDL_SetError("cannot read the file");
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+        if (!rw) return nullptr;
+        TTF_Font* f = TTF_OpenFontRW(rw, 1, px);  // closes `rw`, also on failure
         if (f && !FontWorks(f)) {
             TTF_CloseFont(f);
             f = nullptr;
         }
+        return f;
+    }
+
+    // A new face of the weight at `px`; null (reported once) when there is none.
+    TTF_Font* Open(int px, bool bold) {
+        std::string file = FontFile(bold);
+        TTF_Font* f = OpenWorking(file, px);
         if (!f && file != SystemFontFile(bold)) {
             // A damaged bundled font: the system's copy of the same face.
             const std::string system = SystemFontFile(bold);
             if (!reportedFont[bold])
                 Log::Write("[render] the font '" + file +
                            "' cannot be opened or drawn with; using '" + system + "'");
-            f = TTF_OpenFont(system.c_str(), px);
-            if (f && !FontWorks(f)) {
-                TTF_CloseFont(f);
-                f = nullptr;
-            }
+            f = OpenWorking(system, px);
             file = system;
         }
         if (!f) {
@@ -125,11 +174,42 @@ struct TextPainter::Impl {
             return nullptr;
         }
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        return fonts.Put(key, f, 1);
+        return f;
+    }
+
+    // The face text is drawn with at `px`.
+    TTF_Font* Font(int px, bool bold) {
+        if (!ttfReady) return nullptr;
+        px = std::clamp(px, 1, kMaxPixelSize);
+        std::string key = SizeKey(px, bold);
+        if (TTF_Font** f = fonts.Get(key)) return *f;
+        TTF_Font* f = Open(px, bold);
+        return f ? fonts.Put(key, f, 1) : nullptr;
+    }
+
+    // The face text is measured with, set to `px`. Sizes and metrics are
+    // those of a face opened at `px`: opening sets its size the same way.
+    TTF_Font* Measurer(int px, bool bold) {
+        if (!ttfReady) return nullptr;
+        px = std::clamp(px, 1, kMaxPixelSize);
+        TTF_Font*& f = measurer[bold];
+        if (!f) {
+            f = Open(px, bold);
+            if (!f) return nullptr;
+            measurerPx[bold] = px;
+        }
+        if (measurerPx[bold] != px) {
+            if (TTF_SetFontSize(f, px) != 0) {
+                LogSdlError("TTF_SetFontSize failed");
+                return nullptr;
+            }
+            measurerPx[bold] = px;
+        }
+        return f;
     }
 
     float Measure(std::string_view line, int px, bool bold) {
-        TTF_Font* f = Font(px, bold);
+        TTF_Font* f = Measurer(px, bold);
         if (!f || line.empty()) return 0;
         std::string s(line);
         int w = 0, h = 0;
@@ -178,7 +258,7 @@ TextPainter::~TextPainter() = default;
 
 const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
                                                  float maxWidth, bool wrap) {
-    if (!impl_->Font(px, bold)) return impl_->none;
+    if (!impl_->Measurer(px, bold)) return impl_->none;
     int widthKey = wrap ? static_cast<int>(std::floor(maxWidth)) : -1;
     std::string key = SizeKey(px, bold) + "|" + std::to_string(widthKey) + "|" + std::string(text);
     if (auto* lines = impl_->layouts.Get(key)) return *lines;
@@ -188,13 +268,13 @@ const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, 
 }
 
 int TextPainter::LineSkip(int px, bool bold) {
-    TTF_Font* f = impl_->Font(px, bold);
+    TTF_Font* f = impl_->Measurer(px, bold);
     return f ? TTF_FontLineSkip(f) : px;
 }
 
 int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
                          const Rect& rect) {
-    if (text.empty() || largest <= smallest || !impl_->Font(largest, bold)) return largest;
+    if (text.empty() || largest <= smallest || !impl_->Measurer(largest, bold)) return largest;
     // Whole pixels of the box: a box that moves by a fraction keeps its size.
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
     std::string key = SizeKey(largest, bold) + "|" + std::to_string(smallest) + "|" +
@@ -272,7 +352,7 @@ size_t TextPainter::TextureBytes() const {
     return impl_->textures.Cost();
 }
 size_t TextPainter::FontCount() const {
-    return impl_->fonts.Size();
+    return impl_->fonts.Size() + (impl_->measurer[0] ? 1 : 0) + (impl_->measurer[1] ? 1 : 0);
 }
 
 }  // namespace pt
