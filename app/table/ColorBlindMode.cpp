@@ -20,7 +20,7 @@ constexpr const char* kLostChoice = "[table] could not keep the colour choice in
 
 // Where a shape sits in its cell: the top left corner, beside the number.
 constexpr pt::Vec2 kShapeMin{0.03f, 0.64f};
-constexpr pt::Vec2 kShapeMax{0.30f, 0.98f};
+constexpr pt::Vec2 kShapeMax{0.25f, 0.98f};
 
 pt::Color ToColor(const PaletteColor& c) {
     return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
@@ -49,6 +49,12 @@ void ColorBlindMode::Start() {
     }
     if (shapes) {
         for (const FilledCell& c : FilledCells()) {
+            // A placeholder's wide range label leaves no room, and the series
+            // row below it carries the shape.
+            if (c.atomicNumber == 0) {
+                shapes_.push_back(nullptr);
+                continue;
+            }
             pt::Object* o = shapes->AddChild("Shape" + std::string(c.label));
             o->AddComponent<pt::RectTransform>();
             auto* span = o->AddComponent<CellSpan>();
@@ -96,7 +102,7 @@ void ColorBlindMode::Apply() {
         pt::Color color = ToColor(CellColor(cells[i].colorId, Palette()));
         plates_[i]->color = color;
         // The shape takes the ink that reads best on its cell's new colour.
-        if (i < shapes_.size())
+        if (i < shapes_.size() && shapes_[i])
             if (auto* text = shapes_[i]->GetComponent<pt::Text>()) {
                 Srgb p = ToSrgb(color);
                 text->color = ContrastRatio(p, ToSrgb(lightInk)) > ContrastRatio(p, ToSrgb(darkInk))

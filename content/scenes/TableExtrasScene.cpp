@@ -40,7 +40,10 @@ const Color kTableBackdrop{0.09f, 0.11f, 0.16f, 1};
 const Color kFieldPlate = Color::Bytes(236, 240, 247);
 const Color kFieldInk{0.07f, 0.08f, 0.11f, 1};
 const Color kFieldHint = Color::Bytes(84, 92, 110);
-const Color kClearPlate = Color::Bytes(120, 128, 145);
+const Color kClearPlate = Color::Bytes(90, 98, 115);
+// The switch's "on": darker than the interface's switch green, so its white
+// label keeps 4.5:1 (6.2:1 here, 4.3:1 on the lighter one).
+const Color kSwitchOnPlate = Color::Bytes(30, 110, 65);
 const Color kFactsPlate{0.12f, 0.15f, 0.26f, 1};
 const Color kFactsHeading = Color::Bytes(191, 209, 242);
 
@@ -180,7 +183,7 @@ void BuildHelpRow(TableSceneParts& parts) {
     pt::Object* icon =
         Placed(panel, "HelpIconColourBlind", {0, 1}, {0, 0}, {kHelpRowIcon, kHelpRowIcon});
     auto* plate = icon->AddComponent<pt::Image>();
-    plate->color = palette::kSwitchOn;
+    plate->color = kSwitchOnPlate;
     plate->cornerRadius = 6;
     plate->raycastTarget = false;
     AddText(AddUiObject(icon, "Shape"), 22, true, Color::White(), pt::TextAnchor::MiddleCenter)
@@ -210,13 +213,17 @@ void BuildTableExtras(pt::Scene&, TableSceneParts& parts) {
     follow->table = table;
     follow->followers.push_back(layer);
 
+    // Where the table is, and cut at its edges as the table is, so a zoomed
+    // table's key and numbers go out of view with its cells.
     pt::Object* over = Group(layer, "Over the table", table);
+    PlaceOnPlan(*over, &ScreenPlan::table);
+    over->AddComponent<pt::RectMask>();
     Group(over, "Edge numbers", table)->AddComponent<TableEdgeNumbers>()->table = table;
 
     auto* mode = parts.controllers->AddComponent<ColorBlindMode>();
     mode->table = table;
     mode->shapes = Group(over, "Category shapes", table);
-    mode->switchOn = palette::kSwitchOn;
+    mode->switchOn = kSwitchOnPlate;
     mode->switchOff = palette::kSwitchOff;
     mode->darkInk = kDarkInk;
     mode->lightInk = kLightInk;
