@@ -49,6 +49,9 @@ function(pt_web_program target)
     # The frame loop and the script runner stay the native ones: each frame
     # hands control back to the browser until its next animation frame.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+    # The C libraries never wait on the page: leaving them uninstrumented
+    # keeps the program smaller and quicker to compile.
+    -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json
     # Threads start ahead, so a join on the main thread never waits for a
     # worker that the browser has not yet started.
     -sPTHREAD_POOL_SIZE=6
