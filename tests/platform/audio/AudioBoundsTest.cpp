@@ -139,40 +139,40 @@ TEST(AudioBounds, AHugeClipFileIsRefusedWithoutBeingRead) {
     EXPECT_LT(grown, 16ll << 20) << "the file was read into memory";
 }
 
-// A download's decode is queued first and is long; a file's clip comes
-// after it. The file's clip goes on decoding while the download still
-// loads, and the mixer plays it straight away without waiting for either.
+// A download's decode is queued first and is long (an MP3, slow to decode);
+// a file's clip comes after it. The mixer plays the file's clip far ahead of
+// its decode without waiting, and the clip decodes to its end while the
+// download still loads.
 TEST(AudioBounds, ALongDecodeHoldsUpNeitherTheClipBehindItNorTheMixer) {
     const fs::path dir = TempFolder("turns");
     std::string error;
-    ASSERT_TRUE(WriteAudioFile((dir / "long.wav").string(), AudioFileFormat::Wav16,
+    ASSERT_TRUE(WriteAudioFile((dir / "long.mp3").string(), AudioFileFormat::Mp3,
                                Tone(100, 48000, 2), error));
     ASSERT_TRUE(WriteAudioFile((dir / "speech.ogg").string(), AudioFileFormat::OggVorbis,
                                Tone(40, 22050, 1), error));
     auto big = AudioClip::DecodeInBackground(
-        "big", std::make_shared<const std::string>(ReadBytes(dir / "long.wav")));
+        "big", std::make_shared<const std::string>(ReadBytes(dir / "long.mp3")));
     auto speech = AudioClip::FromFile((dir / "speech.ogg").string(), "speech", error);
     ASSERT_TRUE(speech) << error;
     ASSERT_TRUE(speech->IsReadyToPlay());
-    const long long firstPart = speech->DecodedFrames();
-    ASSERT_LT(firstPart, speech->Frames());
+    ASSERT_LT(speech->DecodedFrames(), speech->Frames());
 
-    // Playing 35 s at once runs far past what can have been decoded yet.
+    // A second at 35 s, long before the decode can have got there.
     AudioSource source;
     source.SetClip(speech);
+    source.SetTime(35);
     source.Play();
-    AudioMixer::Main().Render(nullptr, 35ll * AudioMixer::kOutputRate);
-    EXPECT_EQ(source.Time(), 35.0f);
+    AudioMixer::Main().Render(nullptr, AudioMixer::kOutputRate);
+    EXPECT_EQ(source.Time(), 36.0f) << "the position keeps to the clock";
     EXPECT_LT(speech->DecodedFrames(), 35ll * 22050) << "the mixer waited for the decoder";
     source.Stop();
 
-    speech->WaitForFrames(firstPart + 1);
+    EXPECT_EQ(speech->WaitForFrames(speech->Frames()), speech->Frames());
     EXPECT_EQ(big->LoadState(), AudioLoadState::Loading)
         << "the clip behind waited for the long decode to end";
-    EXPECT_EQ(speech->WaitForFrames(speech->Frames()), speech->Frames());
     ASSERT_TRUE(big->WaitUntilSettled(120));
     EXPECT_EQ(big->LoadState(), AudioLoadState::Loaded) << big->Error();
-    EXPECT_EQ(big->Frames(), 100ll * 48000);
+    EXPECT_NEAR(big->Length(), 100, 0.1);
 }
 
 // The track changed while its download decoded: the worker lets the clip go
