@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <mutex>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -15,7 +16,13 @@ constexpr Uint16 kCallbackFrames = 1024;  // about 21 ms at 48 kHz
 
 std::mutex g_deviceMutex;
 SDL_AudioDeviceID g_device = 0;
-bool g_subsystemUp = false;  // SDL_INIT_AUDIO, under the mutex
+bool g_subsystemUp = false;     // SDL_INIT_AUDIO, under the mutex
+std::string g_subsystemDriver;  // the SDL_AUDIODRIVER it was started under
+
+std::string RequestedDriver() {
+    const char* d = SDL_getenv("SDL_AUDIODRIVER");
+    return d ? d : "";
+}
 
 void SDLCALL PullMixer(void*, Uint8* stream, int len) {
     auto* out = reinterpret_cast<float*>(stream);
@@ -31,7 +38,14 @@ bool OpenAudioDevice(std::string& error) {
     // Started once and left up: quitting it waits on SDL's device watcher,
     // which with ALSA and no sound card sleeps in 100 ms steps before it
     // ends, so every closing window would stall for a good part of a second.
+    // A different driver asked for since then needs the subsystem started
+    // again: SDL picks its driver only when the subsystem starts.
+    if (g_subsystemUp && g_subsystemDriver != RequestedDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_subsystemUp = false;
+    }
     if (!g_subsystemUp) {
+        g_subsystemDriver = RequestedDriver();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("SDL_InitSubSystem(audio): ") + SDL_GetError();
             Log::Write("[audio] " + error);
