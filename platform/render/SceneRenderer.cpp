@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,12 @@ constexpr float kRibbonBelowPixels = 2.5f;
 // again, and how many separate boxes to draw again at most.
 constexpr size_t kResyncReach = 8;
 constexpr size_t kMaxDamageBoxes = 6;
+// Spheres up to this radius on screen are drawn from a picture made once per
+// mesh, colour, size and quarter-pixel offset: an atom's many electrons and
+// nucleons look alike, and a copy costs far less than their triangles.
+constexpr float kMaxSpherePicturePixels = 48;
+constexpr size_t kMaxSpherePictures = 1024;
+constexpr size_t kSpherePictureBytes = 16 << 20;
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -57,9 +64,9 @@ static_assert(sizeof(Color8) == sizeof(SDL_Color) &&
 // also keeps an electron whole where its ring passes through it. A torus is
 // not convex and wraps around other things; its triangles sort one by one.
 struct DrawItem {
-    enum class Kind { Triangles, Text };
+    enum class Kind { Triangles, Text, Picture };
     float depth;
-    int index;  // first entry in `triangles`, or the 3D text number
+    int index;  // first entry in `triangles`, or the 3D text or sphere picture number
     int count;  // triangles
     Kind kind;
     bool blend = false;  // soft edges or a see-through colour
@@ -70,6 +77,58 @@ struct TextItem {
     Vec2 screen;
     int px;
 };
+
+struct PictureItem {
+    std::shared_ptr<const PremultipliedImage> image;
+    int x, y;
+};
+
+// A sphere's soft rim (see AddHalo): a ring of `2 * n` triangles whose inner
+// vertices carry the rim's shade and outer ones fade to clear.
+void AppendHalo(Vec2 c, float radiusPx, Color color, bool emissive,
+                std::vector<FillVertex>& vertices, std::vector<int>& triangles) {
+    int n = std::clamp(static_cast<int>(radiusPx * 1.5f), 12, 96);
+    int base = static_cast<int>(vertices.size());
+    for (int k = 0; k < n; ++k) {
+        float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+        Vec2 dir{std::cos(a), std::sin(a)};
+        Color rim = emissive ? color : ShadeVertex(color, Vec3{dir.x, -dir.y, 0});
+        Color8 inner = ToColor8(rim), outer = inner;
+        outer.a = 0;
+        for (auto [r, col] : {std::pair{radiusPx - 0.6f, inner}, std::pair{radiusPx + 0.7f, outer}})
+            vertices.push_back({c.x + dir.x * r, c.y + dir.y * r, col});
+    }
+    for (int k = 0; k < n; ++k) {
+        int i0 = base + 2 * k, o0 = i0 + 1;
+        int i1 = base + 2 * ((k + 1) % n), o1 = i1 + 1;
+        triangles.insert(triangles.end(), {i0, o0, i1, i1, o0, o1});
+    }
+}
+
+// A sphere facing the eye with its rim, drawn at (c) in a square of `size`
+// pixels. The mesh stands upright in it: turned, a sphere this small looks
+// the same, only its facets' shading falls a little differently.
+PremultipliedImage MakeSpherePicture(const UnitMesh& unit, Color color, bool emissive, float r,
+                                     Vec2 c, int size) {
+    std::vector<FillVertex> vertices;
+    std::vector<int> body, halo;
+    for (size_t i = 0; i < unit.positions.size(); ++i) {
+        Vec3 p = unit.positions[i];
+        vertices.push_back({c.x + p.x * r, c.y - p.y * r,
+                            ToColor8(emissive ? color : ShadeVertex(color, unit.normals[i]))});
+    }
+    for (size_t k = 0; k + 2 < unit.indices.size(); k += 3) {
+        int a = unit.indices[k], b = unit.indices[k + 1], d = unit.indices[k + 2];
+        // The eye looks along +z from far enough that this is the back-face test.
+        if (unit.normals[a].z + unit.normals[b].z + unit.normals[d].z >= 0) continue;
+        body.insert(body.end(), {a, b, d});
+    }
+    AppendHalo(c, r, color, emissive, vertices, halo);
+    return CaptureImage(size, size, [&](const PixelTarget& t) {
+        FillTriangles(t, vertices.data(), body.data(), body.size(), false);
+        FillTriangles(t, vertices.data(), halo.data(), halo.size(), true);
+    });
+}
 
 // Pixel rectangle [x0, x1) x [y0, y1).
 // The mask of a command that no RectMask cuts: far past any screen.
@@ -108,7 +167,7 @@ PixelBox BoxAround(float x0, float y0, float x1, float y1) {
 // after, so that on a surface that keeps its pixels between frames only the
 // part where this list differs from the last one is drawn again.
 struct Command {
-    enum class Kind : std::uint8_t { Clear, Fill, Blit, Triangles };
+    enum class Kind : std::uint8_t { Clear, Fill, Blit, Triangles, Picture };
     Kind kind = Kind::Fill;
     // Clipping it to any rectangle leaves every pixel inside as drawing it
     // whole would (not so for scaled copies, whose source SDL re-rounds).
@@ -119,6 +178,7 @@ struct Command {
     int radius = 0;            // Fill: rounded corners
     TextureBlit blit;          // Blit
     int first = 0, count = 0;  // Triangles: corners in the frame's corner list
+    std::shared_ptr<const PremultipliedImage> image;  // Picture, its corner at the box's
     // Pixels outside this are left alone (a RectMask above it); everywhere by default.
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};
 
@@ -134,6 +194,7 @@ struct Command {
         if (kind == Kind::Blit)
             return blit.serial == o.blit.serial && blit.x == o.blit.x && blit.y == o.blit.y &&
                    blit.w == o.blit.w && blit.h == o.blit.h;
+        if (kind == Kind::Picture) return image == o.image;
         if (kind == Kind::Triangles)
             return count == 0 || std::memcmp(&corners[static_cast<size_t>(first)],
                                              &otherCorners[static_cast<size_t>(o.first)],
@@ -151,6 +212,8 @@ struct SceneRenderer::Impl {
     TextPainter text;
     SpriteTextures sprites;
     LruCache<UnitMesh> meshes{kMaxMeshes, kMaxMeshes};
+    LruCache<std::shared_ptr<const PremultipliedImage>> spherePictures{kMaxSpherePictures,
+                                                                       kSpherePictureBytes};
     RenderStats last;
 
     // Scratch of the 3D pass, kept between frames to spare allocations.
@@ -160,6 +223,7 @@ struct SceneRenderer::Impl {
     std::vector<int> triangles;  // vertex indices, three per triangle
     std::vector<DrawItem> items;
     std::vector<TextItem> texts;
+    std::vector<PictureItem> pictures;
     std::vector<int> batch;
     struct RingPoint {
         Vec3 view;
@@ -213,8 +277,18 @@ struct SceneRenderer::Impl {
         if (!torus) {
             int slices = SphereSlicesFor(radiusPx, m.segments);
             int stacks = std::max(slices / 2, 4);
-            unit = &Mesh("s" + std::to_string(slices) + ":" + std::to_string(stacks),
-                         [&] { return MakeSphere(slices, stacks); });
+            std::string key = "s" + std::to_string(slices) + ":" + std::to_string(stacks);
+            unit = &Mesh(key, [&] { return MakeSphere(slices, stacks); });
+            // Pictures are copied straight into a surface of our own, opaque
+            // ones only, and whole spheres in front of the near plane.
+            if (direct && m.color.a >= 1 && radiusPx >= 1.5f &&
+                radiusPx <= kMaxSpherePicturePixels && centre.z - extent > vp.nearPlane) {
+                Vec2 s = vp.ToScreen(centre);
+                if (std::fabs(s.x) < kMaxScreenCoord && std::fabs(s.y) < kMaxScreenCoord) {
+                    AddSpherePicture(*unit, key, m, s, radiusPx, centre.z - m.radius * maxScale);
+                    return;
+                }
+            }
         } else {
             int segments = TorusSegmentsFor(radiusPx, m.segments);
             float tube = std::max(m.tubeRadius, 0.0f);
@@ -279,30 +353,45 @@ struct SceneRenderer::Impl {
     void AddHalo(const MeshRenderer& m, const ViewProjection& vp, Vec3 centre, float radiusPx,
                  float depth) {
         if (radiusPx < 1.5f || centre.z <= vp.nearPlane) return;
-        Vec2 c = vp.ToScreen(centre);
-        int n = std::clamp(static_cast<int>(radiusPx * 1.5f), 12, 96);
-        int base = static_cast<int>(vertices.size());
-        for (int k = 0; k < n; ++k) {
-            float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
-            Vec2 dir{std::cos(a), std::sin(a)};
-            Color rim = m.emissive ? m.color : ShadeVertex(m.color, Vec3{dir.x, -dir.y, 0});
-            Color8 inner = ToColor8(rim), outer = inner;
-            outer.a = 0;
-            for (auto [r, col] :
-                 {std::pair{radiusPx - 0.6f, inner}, std::pair{radiusPx + 0.7f, outer}}) {
-                FillVertex v{c.x + dir.x * r, c.y + dir.y * r, col};
-                vertices.push_back(v);
-                viewPos.push_back(centre);
-                viewNormal.push_back({});
-            }
-        }
         int first = static_cast<int>(triangles.size());
-        for (int k = 0; k < n; ++k) {
-            int i0 = base + 2 * k, o0 = i0 + 1;
-            int i1 = base + 2 * ((k + 1) % n), o1 = i1 + 1;
-            triangles.insert(triangles.end(), {i0, o0, i1, i1, o0, o1});
+        AppendHalo(vp.ToScreen(centre), radiusPx, m.color, m.emissive, vertices, triangles);
+        viewPos.resize(vertices.size(), centre);
+        viewNormal.resize(vertices.size(), Vec3{});
+        items.push_back({depth, first, static_cast<int>(triangles.size() - first) / 3,
+                         DrawItem::Kind::Triangles, true});
+    }
+
+    // A small opaque sphere with its rim as one picture, sorted at its nearest point.
+    void AddSpherePicture(const UnitMesh& unit, const std::string& meshKey, const MeshRenderer& m,
+                          Vec2 screen, float radiusPx, float depth) {
+        // The centre to a quarter pixel and the radius to an eighth: it still
+        // moves and grows smoothly, and an orbit's worth of frames reuses a few.
+        const float qx = std::round(screen.x * 4) / 4, qy = std::round(screen.y * 4) / 4;
+        const float fx = qx - std::floor(qx), fy = qy - std::floor(qy);
+        const long eighths = std::lround(radiusPx * 8);
+        const float r = static_cast<float>(eighths) / 8;
+        const Color8 c8 = ToColor8(m.color);
+        const Color color{c8.r / 255.0f, c8.g / 255.0f, c8.b / 255.0f, 1};
+        const int half = static_cast<int>(std::ceil(r + 0.7f)) + 2;
+        const int size = 2 * half + 1;
+        std::string key = meshKey + ":" + std::to_string(eighths) + ":" +
+                          std::to_string(static_cast<int>(fx * 4)) +
+                          std::to_string(static_cast<int>(fy * 4)) + ":" + std::to_string(c8.r) +
+                          "," + std::to_string(c8.g) + "," + std::to_string(c8.b) +
+                          (m.emissive ? "e" : "");
+        std::shared_ptr<const PremultipliedImage> image;
+        if (auto* hit = spherePictures.Get(key)) {
+            image = *hit;
+        } else {
+            image = std::make_shared<const PremultipliedImage>(MakeSpherePicture(
+                unit, color, m.emissive, r,
+                {static_cast<float>(half) + fx, static_cast<float>(half) + fy}, size));
+            spherePictures.Put(key, image,
+                               static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
         }
-        items.push_back({depth, first, 2 * n, DrawItem::Kind::Triangles, true});
+        items.push_back({depth, static_cast<int>(pictures.size()), 0, DrawItem::Kind::Picture});
+        pictures.push_back({std::move(image), static_cast<int>(std::floor(qx)) - half,
+                            static_cast<int>(std::floor(qy)) - half});
     }
 
     // A ring too thin to show its roundness is drawn as a band facing the
@@ -440,6 +529,7 @@ struct SceneRenderer::Impl {
         triangles.clear();
         items.clear();
         texts.clear();
+        pictures.clear();
         for (Component* c : scene.Components()) {
             if (!c || !c->enabled) continue;
             if (auto* m = ComponentCast<MeshRenderer>(c)) {
@@ -462,6 +552,16 @@ struct SceneRenderer::Impl {
                     AddBlit(b, t.mesh->color);
                     ++last.uiItems;
                 }
+                continue;
+            }
+            if (it.kind == DrawItem::Kind::Picture) {
+                FlushTriangles(translucent);
+                const PictureItem& p = pictures[static_cast<size_t>(it.index)];
+                Command c;
+                c.kind = Command::Kind::Picture;
+                c.box = {p.x, p.y, p.x + p.image->width, p.y + p.image->height};
+                c.image = p.image;
+                commands.push_back(std::move(c));
                 continue;
             }
             // Opaque runs draw without blending, which the software renderer does faster.
@@ -651,6 +751,13 @@ struct SceneRenderer::Impl {
                 sdlQueued = true;
                 break;
             }
+            case Command::Kind::Picture:
+                // Made only for a surface of our own.
+                if (direct) {
+                    FlushSdl();
+                    BlendImage(Clipped(clip), *c.image, c.box.x0, c.box.y0);
+                }
+                break;
             case Command::Kind::Triangles: {
                 const FillVertex* v = &corners[static_cast<size_t>(c.first)];
                 if (direct) {

@@ -258,4 +258,58 @@ void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* 
                 blend);
 }
 
+PremultipliedImage CaptureImage(int width, int height,
+                                const std::function<void(const PixelTarget&)>& draw) {
+    PremultipliedImage out;
+    if (width <= 0 || height <= 0) return out;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<std::uint32_t> black(n, 0), white(n, 0xFFFFFFu);
+    draw({black.data(), width, width, height});
+    draw({white.data(), width, width, height});
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        // Over black a channel shows colour * alpha; over white that plus 255 * (1 - alpha).
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += static_cast<int>((white[i] >> shift) & 255) -
+                   static_cast<int>((black[i] >> shift) & 255);
+        int alpha = std::clamp(255 - (sum + 1) / 3, 0, 255);
+        out.pixels[i] =
+            alpha == 0 ? 0 : (static_cast<std::uint32_t>(alpha) << 24) | (black[i] & 0xFFFFFFu);
+    }
+    return out;
+}
+
+void BlendImage(const PixelTarget& t, const PremultipliedImage& image, int x, int y) {
+    const int cx0 = std::max({x, 0, t.clipX0}),
+              cx1 = std::min({x + image.width, t.width, t.clipX1});
+    const int cy0 = std::max({y, 0, t.clipY0}),
+              cy1 = std::min({y + image.height, t.height, t.clipY1});
+    for (int py = cy0; py < cy1; ++py) {
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.pitch;
+        const std::uint32_t* src =
+            image.pixels.data() + static_cast<std::ptrdiff_t>(py - y) * image.width - x;
+        for (int px = cx0; px < cx1; ++px) {
+            const std::uint32_t s = src[px];
+            const int alpha = static_cast<int>(s >> 24);
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                row[px] = s & 0xFFFFFFu;
+                continue;
+            }
+            const std::uint32_t d = row[px];
+            const int inv = 255 - alpha;
+            std::uint32_t outPixel = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                int v = static_cast<int>((s >> shift) & 255) +
+                        (static_cast<int>((d >> shift) & 255) * inv + 127) / 255;
+                outPixel |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
+            }
+            row[px] = outPixel;
+        }
+    }
+}
+
 }  // namespace pt

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace pt {
 
@@ -46,5 +48,20 @@ void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* 
 // The same for triangles given as three corners each, one after the other.
 void FillTriangleList(const PixelTarget& t, const FillVertex* corners, size_t cornerCount,
                       bool blend);
+
+// A small picture drawn once and copied many times: 0xAARRGGBB, colour already multiplied by alpha.
+struct PremultipliedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Draws `draw` onto black and onto white and recovers from the two what it
+// covers and with what colour, so that BlendImage later gives (to rounding)
+// what drawing it straight onto any background would.
+PremultipliedImage CaptureImage(int width, int height,
+                                const std::function<void(const PixelTarget&)>& draw);
+
+// `image` over the target with its top-left corner at (x, y), clipped to the target.
+void BlendImage(const PixelTarget& t, const PremultipliedImage& image, int x, int y);
 
 }  // namespace pt
