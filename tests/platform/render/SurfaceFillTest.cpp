@@ -2,7 +2,9 @@
 // into the pixel buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/render/SurfaceFill.h"
@@ -79,6 +81,47 @@ TEST(FillTriangles, ColoursBlendAcrossTheTriangleAndWindingDoesNotMatter) {
     EXPECT_GT((mid >> 8) & 255, 60u) << "green reaches the middle";
     EXPECT_GT(mid & 255, 60u) << "blue reaches the middle";
     EXPECT_EQ(a.At(31, 31), 0u) << "outside the diagonal";
+}
+
+// A captured picture copied onto a background gives what drawing straight
+// onto it gives, to a level of rounding: opaque, soft and clear parts alike,
+// and a copy half outside the target or its clip writes only inside.
+TEST(CaptureImage, CopiedItMatchesDrawingStraightOntoAnyBackground) {
+    const FillVertex v[] = {{1, 1, {200, 40, 10, 255}},  {13, 2, {20, 220, 60, 255}},
+                            {6, 14, {30, 30, 240, 255}}, {0, 0, {250, 250, 0, 0}},
+                            {16, 0, {250, 250, 0, 160}}, {8, 16, {250, 250, 0, 90}}};
+    const int body[] = {0, 1, 2}, soft[] = {3, 4, 5};
+    auto draw = [&](const PixelTarget& t) {
+        FillTriangles(t, v, body, 3, false);
+        FillTriangles(t, v, soft, 3, true);
+    };
+    const PremultipliedImage picture = CaptureImage(16, 16, draw);
+    for (std::uint32_t background : {0x000000u, 0xFFFFFFu, 0x3060A0u, 0xC01020u}) {
+        Canvas32 straight(24, 24, background), copied(24, 24, background);
+        PixelTarget s = straight.Target();
+        // The same drawing moved by (4, 5), as the copy is placed.
+        FillVertex moved[6];
+        for (int i = 0; i < 6; ++i) moved[i] = {v[i].x + 4, v[i].y + 5, v[i].color};
+        FillTriangles(s, moved, body, 3, false);
+        FillTriangles(s, moved, soft, 3, true);
+        BlendImage(copied.Target(), picture, 4, 5);
+        int worst = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                for (int shift = 0; shift < 24; shift += 8)
+                    worst = std::max(worst,
+                                     std::abs(static_cast<int>((straight.At(x, y) >> shift) & 255) -
+                                              static_cast<int>((copied.At(x, y) >> shift) & 255)));
+        EXPECT_LE(worst, 2) << std::hex << background;
+        EXPECT_NE(copied.Count(background), 24 * 24) << "nothing was copied";
+    }
+    Canvas32 edge(8, 8, 0x102030u);
+    PixelTarget clipped = edge.Target();
+    clipped.clipX1 = 5;
+    BlendImage(clipped, picture, -6, -3);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 5; x < 8; ++x) EXPECT_EQ(edge.At(x, y), 0x102030u) << x << "," << y;
+    EXPECT_NE(edge.Count(0x102030u), 64) << "the part inside the clip was not copied";
 }
 
 }  // namespace
