@@ -1,5 +1,5 @@
-// The element's facts in the atom view's info panel, beside the Parts'
-// texts: atomic weight with its unit, group, period and block, each under a
+// The element's facts in the atom view's info panel, beside the
+// element's own texts: atomic weight with its unit, group, period and block, each under a
 // heading in the interface language. Rewritten when the element or the
 // language changes.
 #pragma once

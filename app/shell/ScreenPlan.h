@@ -19,7 +19,7 @@
 // across the screen instead, and the search field runs across under the top
 // bar, over the table's empty top; everything else keeps its edges.
 //
-// Arabic keeps the same plan: the Parts fix the controls' places for every
+// Arabic keeps the same plan: the controls keep their places in every
 // language, and what follows the reading side inside a panel (the help rows,
 // the track name) follows its text's alignment.
 #pragma once

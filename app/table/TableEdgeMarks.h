@@ -1,4 +1,4 @@
-// What the table's edges and cells say beside the Parts' cells: the group
+// What the table's edges and cells say beside the element cells: the group
 // numbers 1 to 18 along the top edge and the period numbers 1 to 7 along the
 // left one (small, in a muted ink), and a mark on the cell of the element
 // opened last, shown when the table comes back.

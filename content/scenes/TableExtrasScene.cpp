@@ -1,4 +1,4 @@
-// What the table offers beside the Parts' grid: the colour key with the
+// What the table offers beside the element grid: the colour key with the
 // colour-blind switch in the gap above the transition metals, the group and
 // period numbers, the veils of a highlight, the colour-blind shapes, the
 // last-opened mark and the search field; the element's facts in the atom
@@ -173,7 +173,7 @@ void BuildFacts(TableSceneParts& parts) {
     }
 }
 
-// An eleventh row in the help panel, after the Parts' ten: the switch's
+// An eleventh row in the help panel, after the original ten: the switch's
 // picture and what the mode does.
 void BuildHelpRow(TableSceneParts& parts) {
     StartPtableApp* app = parts.startPtableApp;
