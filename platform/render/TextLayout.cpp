@@ -43,32 +43,60 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-void WrapLine(std::string_view line, float maxWidth, const MeasureText& measure,
-              std::vector<TextLine>& out) {
+// Takes each finished line; false stops the breaking early.
+using LineSink = std::function<bool(TextLine&&)>;
+
+// Returns false when `sink` stopped it.
+bool WrapLine(std::string_view line, float maxWidth, const MeasureText& measure,
+              const LineSink& sink) {
     float whole = measure(line);
-    if (whole <= maxWidth) {
-        out.push_back({std::string(line), whole});
-        return;
-    }
+    if (whole <= maxWidth) return sink({std::string(line), whole});
     auto words = Words(line);
-    if (words.empty()) {
-        out.push_back({std::string(line), whole});
-        return;
-    }
+    if (words.empty()) return sink({std::string(line), whole});
     bool rtl = StartsRightToLeft(line);
     if (rtl) std::reverse(words.begin(), words.end());
     std::string current(words[0]);
+    // The width of `current` once measured: a line that grew by a word was
+    // measured when the word was let in, so it is not measured again.
+    float currentWidth = 0;
+    bool measured = false;
+    auto finish = [&] {
+        float width = measured ? currentWidth : measure(current);
+        return sink({std::move(current), width});
+    };
     for (size_t k = 1; k < words.size(); ++k) {
         std::string candidate =
             rtl ? std::string(words[k]) + " " + current : current + " " + std::string(words[k]);
-        if (measure(candidate) <= maxWidth) {
+        float width = measure(candidate);
+        if (width <= maxWidth) {
             current = std::move(candidate);
+            currentWidth = width;
+            measured = true;
         } else {
-            out.push_back({current, measure(current)});
+            if (!finish()) return false;
             current = std::string(words[k]);
+            measured = false;
         }
     }
-    out.push_back({current, measure(current)});
+    return finish();
+}
+
+void BreakLinesInto(std::string_view text, float maxWidth, bool wrap, const MeasureText& measure,
+                    const LineSink& sink) {
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (wrap && maxWidth > 0) {
+            if (!WrapLine(line, maxWidth, measure, sink)) return;
+        } else if (!sink({std::string(line), measure(line)})) {
+            return;
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
 }
 
 }  // namespace
@@ -85,32 +113,36 @@ bool StartsRightToLeft(std::string_view text) {
 std::vector<TextLine> BreakLines(std::string_view text, float maxWidth, bool wrap,
                                  const MeasureText& measure) {
     std::vector<TextLine> out;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (wrap && maxWidth > 0)
-            WrapLine(line, maxWidth, measure, out);
-        else
-            out.push_back({std::string(line), measure(line)});
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
+    BreakLinesInto(text, maxWidth, wrap, measure, [&](TextLine&& l) {
+        out.push_back(std::move(l));
+        return true;
+    });
     return out;
 }
 
 int FitPixelSize(std::string_view text, int largest, int smallest, float width, float height,
-                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip) {
+                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip,
+                 std::vector<TextLine>* fittedLines) {
     if (text.empty()) return largest;
     smallest = std::max(1, std::min(smallest, largest));
+    std::vector<TextLine> lines;
     for (int px = largest; px > smallest; --px) {
-        auto lines =
-            BreakLines(text, width, wrap, [&](std::string_view s) { return measure(s, px); });
-        bool fits = lineSkip(px) * static_cast<float>(lines.size()) <= height;
-        for (const TextLine& l : lines) fits = fits && l.width <= width;
-        if (fits) return px;
+        const float skip = lineSkip(px);
+        // A size fails at its first line that is too wide or does not fit
+        // below the others; the lines after it need no measuring.
+        bool fits = true;
+        lines.clear();
+        BreakLinesInto(
+            text, width, wrap, [&](std::string_view s) { return measure(s, px); },
+            [&](TextLine&& l) {
+                fits = l.width <= width && skip * static_cast<float>(lines.size() + 1) <= height;
+                if (fits) lines.push_back(std::move(l));
+                return fits;
+            });
+        if (fits) {
+            if (fittedLines) *fittedLines = std::move(lines);
+            return px;
+        }
     }
     return smallest;
 }

@@ -35,7 +35,9 @@ using LineSkipAt = std::function<float(int px)>;
 // The largest pixel size from `largest` down to `smallest` at which `text`
 // fits a box `width` x `height`: every line no wider than the box and all of
 // them no taller (lines broken as BreakLines does). `smallest` when none fits.
+// When a size fits and `fittedLines` is given, it receives that size's lines.
 int FitPixelSize(std::string_view text, int largest, int smallest, float width, float height,
-                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip);
+                 bool wrap, const MeasureTextAt& measure, const LineSkipAt& lineSkip,
+                 std::vector<TextLine>* fittedLines = nullptr);
 
 }  // namespace pt

@@ -281,10 +281,18 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
                       std::to_string(w) + "x" + std::to_string(h) + (wrap ? "w|" : "|") +
                       std::string(text);
     if (int* px = impl_->fittedSizes.Get(key)) return *px;
+    std::vector<TextLine> lines;
     int px = FitPixelSize(
         text, largest, smallest, static_cast<float>(w), static_cast<float>(h), wrap,
         [&](std::string_view s, int size) { return impl_->Measure(s, size, bold); },
-        [&](int size) { return static_cast<float>(LineSkip(size, bold)); });
+        [&](int size) { return static_cast<float>(LineSkip(size, bold)); }, &lines);
+    // The lines that fitted are the ones Layout makes for this size and box
+    // (same whole-pixel width), so drawing the text need not break it again.
+    if (!lines.empty()) {
+        std::string layoutKey =
+            SizeKey(px, bold) + "|" + std::to_string(wrap ? w : -1) + "|" + std::string(text);
+        if (!impl_->layouts.Get(layoutKey)) impl_->layouts.Put(layoutKey, std::move(lines), 1);
+    }
     return impl_->fittedSizes.Put(key, px, 1);
 }
 

@@ -1,7 +1,9 @@
 // Line breaking with a made-up measure: every byte is 10 pixels wide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/TextLayout.h"
@@ -107,6 +109,72 @@ TEST(FitPixelSize, LargestSizeThatFitsTheBox) {
             FitPixelSize(c.text, c.largest, c.smallest, c.width, c.height, c.wrap, measure, skip),
             c.expected)
             << c.what;
+}
+
+// Every size from the largest down, each broken whole, first one that fits:
+// the plain scan FitPixelSize must agree with, lines included.
+int FitByWholeScan(std::string_view text, int largest, int smallest, float width, float height,
+                   bool wrap, const MeasureTextAt& measure, const LineSkipAt& skip) {
+    if (text.empty()) return largest;
+    smallest = std::max(1, std::min(smallest, largest));
+    for (int px = largest; px > smallest; --px) {
+        auto lines =
+            BreakLines(text, width, wrap, [&](std::string_view s) { return measure(s, px); });
+        bool fits = skip(px) * static_cast<float>(lines.size()) <= height;
+        for (const TextLine& l : lines) fits = fits && l.width <= width;
+        if (fits) return px;
+    }
+    return smallest;
+}
+
+TEST(FitPixelSize, AgreesWithTheWholeScanWhereSizesDoNotFitInOrder) {
+    // Widths and line distances that jump about with the size, as hinted
+    // glyphs may: a smaller size can be wider than a larger one.
+    auto measure = [](std::string_view s, int px) {
+        float w = 0;
+        for (char c : s)
+            w += static_cast<float>((static_cast<unsigned char>(c) * 7 + px * 3) % 11 + px / 2);
+        return w;
+    };
+    auto skip = [](int px) { return static_cast<float>(px + (px * 5) % 7); };
+    const char* texts[] = {"Hydrogen",
+                           "Alkaline earth metal",
+                           "aa bb cc dd ee ff gg",
+                           "Change orientation axes\nReset",
+                           "Réinitialiser la vue",
+                           "a b",
+                           "ﻥﺍﺭﻭﺪﻟﺍ ﺭﻮﺤﻣ ﺮﻴﻴﻐﺗ",
+                           "x\n\ny z"};
+    int checked = 0, fittedBelowLargest = 0;
+    for (const char* text : texts)
+        for (bool wrap : {false, true})
+            for (float width : {0.f, 30.f, 75.f, 140.f, 400.f})
+                for (float height : {12.f, 40.f, 90.f, 300.f})
+                    for (auto [largest, smallest] : {std::pair{40, 8}, {18, 18}, {24, 3}}) {
+                        std::vector<TextLine> lines;
+                        int px = FitPixelSize(text, largest, smallest, width, height, wrap, measure,
+                                              skip, &lines);
+                        std::string what = std::string(text) + " wrap " + std::to_string(wrap) +
+                                           " box " + std::to_string(width) + "x" +
+                                           std::to_string(height) + " from " +
+                                           std::to_string(largest);
+                        ASSERT_EQ(px, FitByWholeScan(text, largest, smallest, width, height, wrap,
+                                                     measure, skip))
+                            << what;
+                        if (lines.empty()) continue;  // nothing fitted: the smallest, untried
+                        auto whole = BreakLines(text, width, wrap,
+                                                [&](std::string_view s) { return measure(s, px); });
+                        ASSERT_EQ(lines.size(), whole.size()) << what;
+                        for (size_t i = 0; i < lines.size(); ++i) {
+                            EXPECT_EQ(lines[i].text, whole[i].text) << what;
+                            EXPECT_EQ(lines[i].width, whole[i].width) << what;
+                        }
+                        ++checked;
+                        fittedBelowLargest += px < largest ? 1 : 0;
+                    }
+    // The table reaches both sizes that fit at once and sizes found further down.
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(fittedBelowLargest, 20);
 }
 
 }  // namespace
