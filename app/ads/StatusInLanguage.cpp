@@ -4,7 +4,7 @@
 
 #include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
-#include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 namespace ptable {
 
@@ -21,17 +21,16 @@ std::optional<std::string> StatusLineKey(const std::string& line) {
 }  // namespace ptable
 
 void StatusInLanguage::Update() {
-    const std::string& line = pt::Ref(source, "source").text;
+    const std::string& line = pt::Use(*this, &StatusInLanguage::source).text;
     const int language = app ? app->currentLangID : ptable::FallbackLanguage();
     if (line == writtenFrom_ && language == writtenLanguage_) return;
     writtenFrom_ = line;
     writtenLanguage_ = language;
     const auto key = ptable::StatusLineKey(line);
-    pt::Ref(shown, "shown").text = key ? ptable::InterfaceText(language, *key) : line;
+    pt::Use(*this, &StatusInLanguage::shown).text =
+        key ? ptable::InterfaceText(language, *key) : line;
 }
 
 void StatusInLanguage::Describe(nlohmann::json& out) const {
-    out["source"] = pt::RefJson(source);
-    out["shown"] = pt::RefJson(shown);
-    out["app"] = pt::RefJson(app);
+    pt::WriteFields(*this, out);
 }

@@ -7,8 +7,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class StartPtableApp;
@@ -27,6 +29,13 @@ class StatusInLanguage : public pt::Component {
   private:
     std::string writtenFrom_;
     int writtenLanguage_ = -2;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(StatusInLanguage, source), PT_FIELD(StatusInLanguage, shown),
+                          PT_FIELD(StatusInLanguage, app)};
+    }
 };
 
 namespace ptable {

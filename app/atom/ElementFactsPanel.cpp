@@ -9,6 +9,7 @@
 #include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 
 namespace ptable {
 
@@ -42,8 +43,7 @@ void ElementFactsPanel::Update() {
 }
 
 void ElementFactsPanel::Describe(nlohmann::json& out) const {
-    out["atomChanger"] = pt::RefJson(atomChanger);
-    out["app"] = pt::RefJson(app);
+    pt::WriteFields(*this, out);
     auto list = nlohmann::json::array();
     for (size_t i = 0; i < 4; ++i)
         list.push_back(

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class AtomChanger;
@@ -30,6 +32,13 @@ class ElementFactsPanel : public pt::Component {
   private:
     int shownElement_ = -1;
     int shownLanguage_ = -1;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ElementFactsPanel, atomChanger),
+                          PT_FIELD(ElementFactsPanel, app)};
+    }
 };
 
 }  // namespace ptable

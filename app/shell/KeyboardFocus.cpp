@@ -11,6 +11,7 @@
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
@@ -254,7 +255,7 @@ void KeyboardFocus::Update() {
         focused_ = twin;
     }
     if (focused_) focusedRect_ = pt::InterfaceRect(*focused_);
-    pt::Object& ringObject = pt::Ref(ring, "ring");
+    pt::Object& ringObject = pt::Use(*this, &KeyboardFocus::ring);
     if (auto* placement = ringObject.GetComponent<FocusRingPlacement>())
         placement->target = focused_;
     const bool capturing = screenShoot && screenShoot->Capturing();
@@ -262,14 +263,9 @@ void KeyboardFocus::Update() {
 }
 
 void KeyboardFocus::Describe(nlohmann::json& out) const {
-    out["app"] = pt::RefJson(app);
-    out["player"] = pt::RefJson(player);
-    out["screenShoot"] = pt::RefJson(screenShoot);
-    out["ring"] = pt::RefJson(ring);
+    pt::WriteFields(*this, out);
     out["focused"] = pt::RefJson(focused_);
     out["cell"] = {cell_.row, cell_.column};
-    out["turnDegrees"] = turnDegrees;
-    out["zoomStep"] = zoomStep;
 }
 
 void FocusRingPlacement::PlaceSelf(pt::RectTransform& own, const pt::LayoutContext& context) {
@@ -286,6 +282,5 @@ void FocusRingPlacement::PlaceSelf(pt::RectTransform& own, const pt::LayoutConte
 }
 
 void FocusRingPlacement::Describe(nlohmann::json& out) const {
-    out["target"] = pt::RefJson(target);
-    out["margin"] = margin;
+    pt::WriteFields(*this, out);
 }

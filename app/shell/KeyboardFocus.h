@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 #include <vector>
 
 #include "app/table/CellFocus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Placement.h"
 
@@ -86,6 +88,14 @@ class KeyboardFocus : public pt::Component {
     pt::Object* focused_ = nullptr;
     pt::Rect focusedRect_;  // where the focused thing was, to find its twin
     ptable::GridPlace cell_{0, 0};
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(KeyboardFocus, app),         PT_FIELD(KeyboardFocus, player),
+                          PT_FIELD(KeyboardFocus, screenShoot), PT_FIELD(KeyboardFocus, ring),
+                          PT_FIELD(KeyboardFocus, turnDegrees), PT_FIELD(KeyboardFocus, zoomStep)};
+    }
 };
 
 // Keeps the focus ring round its target, worked out in the layout pass after
@@ -98,6 +108,13 @@ class FocusRingPlacement : public pt::LayoutController {
     float margin = 3;  // canvas units between the target and the ring's inner edge
     void PlaceSelf(pt::RectTransform& own, const pt::LayoutContext& context) override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(FocusRingPlacement, target),
+                          PT_FIELD(FocusRingPlacement, margin)};
+    }
 };
 
 namespace ptable {

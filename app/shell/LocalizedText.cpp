@@ -5,6 +5,7 @@
 #include "app/shell/Languages.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace ptable {
@@ -20,8 +21,7 @@ void LocalizedText::Update() {
 }
 
 void LocalizedText::Describe(nlohmann::json& out) const {
-    out["app"] = pt::RefJson(app);
-    out["key"] = key;
+    pt::WriteFields(*this, out);
     out["language"] = shownLanguage_;
 }
 

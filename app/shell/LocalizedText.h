@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Widgets.h"
 
 class StartPtableApp;
@@ -26,6 +28,12 @@ class LocalizedText : public pt::Component {
 
   private:
     int shownLanguage_ = -1;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(LocalizedText, app), PT_FIELD(LocalizedText, key)};
+    }
 };
 
 }  // namespace ptable

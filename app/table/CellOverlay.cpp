@@ -7,16 +7,14 @@
 
 #include "app/table/TableLayout.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ptable {
 
 void CellSpan::Describe(nlohmann::json& out) const {
-    out["firstRow"] = firstRow;
-    out["firstColumn"] = firstColumn;
-    out["lastRow"] = lastRow;
-    out["lastColumn"] = lastColumn;
+    pt::WriteFields(*this, out);
     out["anchorMin"] = {anchorMin.x, anchorMin.y};
     out["anchorMax"] = {anchorMax.x, anchorMax.y};
 }
@@ -52,7 +50,7 @@ std::string CellPathInTable(int row, int column) {
 }
 
 void CellOverlayLayout::Describe(nlohmann::json& out) const {
-    out["table"] = pt::RefJson(table);
+    pt::WriteFields(*this, out);
 }
 
 const pt::Object* CellOverlayLayout::Cell(int row, int column) {
@@ -61,8 +59,7 @@ const pt::Object* CellOverlayLayout::Cell(int row, int column) {
     if (cells_.empty()) cells_.assign(static_cast<size_t>(kGridRows * kGridColumns), nullptr);
     auto& cell = cells_[static_cast<size_t>(row * kGridColumns + column)];
     // The rows are cloned at start; until then a cell is looked for again.
-    if (!cell)
-        cell = table->Find(CellPathInTable(row, column));
+    if (!cell) cell = table->Find(CellPathInTable(row, column));
     return cell;
 }
 

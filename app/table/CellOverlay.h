@@ -7,11 +7,12 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/table/TableLayout.h"
-
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Placement.h"
 
@@ -34,6 +35,13 @@ class CellSpan : public pt::Component {
         firstColumn = lastColumn = column;
     }
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(CellSpan, firstRow), PT_FIELD(CellSpan, firstColumn),
+                          PT_FIELD(CellSpan, lastRow), PT_FIELD(CellSpan, lastColumn)};
+    }
 };
 
 // On an object drawn after the table container (so laid out after it):
@@ -56,15 +64,20 @@ class CellOverlayLayout : public pt::LayoutController {
     const pt::Object* Cell(int row, int column);
 
   private:
-    std::vector<const pt::Object*> cells_;  // row-major; found once, the cells live as long as the table
+    // Row-major; found once, the cells live as long as the table.
+    std::vector<const pt::Object*> cells_;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(CellOverlayLayout, table)}; }
 };
 
 // A grid position that shows an element or a series placeholder.
 struct FilledCell {
     int row = 0, column = 0;
     int colorId = 0;
-    int atomicNumber = 0;     // 0 for a placeholder
-    std::string_view label;   // the number text: "26", "57-71"
+    int atomicNumber = 0;    // 0 for a placeholder
+    std::string_view label;  // the number text: "26", "57-71"
 };
 // Every such position, in reading order.
 const std::vector<FilledCell>& FilledCells();

@@ -8,6 +8,7 @@
 #include "app/table/ColorVision.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -121,9 +122,7 @@ void ColorBlindMode::ShowSwitch() {
 }
 
 void ColorBlindMode::Describe(nlohmann::json& out) const {
-    out["table"] = pt::RefJson(table);
-    out["shapes"] = pt::RefJson(shapes);
-    out["switchPlate"] = pt::RefJson(switchPlate);
+    pt::WriteFields(*this, out);
     out["on"] = on_;
     out["kept"] = kept_;
 }

@@ -5,10 +5,12 @@
 // and comes back at the next start.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "app/table/TableKey.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widgets.h"
 
@@ -17,8 +19,8 @@ namespace ptable {
 class ColorBlindMode : public pt::Component {
     PT_COMPONENT(ColorBlindMode)
   public:
-    pt::Object* table = nullptr;   // "UICanvas/Periodic table": the cells to colour
-    pt::Object* shapes = nullptr;  // holds the category shapes (with a CellOverlayLayout)
+    pt::Object* table = nullptr;        // "UICanvas/Periodic table": the cells to colour
+    pt::Object* shapes = nullptr;       // holds the category shapes (with a CellOverlayLayout)
     pt::Object* switchPlate = nullptr;  // the switch in the key: its plate shows on and off
     pt::Color switchOn{0.18f, 0.55f, 0.34f, 1};
     pt::Color switchOff{0.41f, 0.41f, 0.45f, 1};
@@ -35,9 +37,7 @@ class ColorBlindMode : public pt::Component {
     void Start() override;
 
     bool IsOn() const { return on_; }
-    TablePalette Palette() const {
-        return on_ ? TablePalette::ColorBlind : TablePalette::Standard;
-    }
+    TablePalette Palette() const { return on_ ? TablePalette::ColorBlind : TablePalette::Standard; }
     // Bound to the switch's button: flips the mode and keeps the choice.
     void Flip();
     void SetOn(bool on);
@@ -47,9 +47,16 @@ class ColorBlindMode : public pt::Component {
     void Apply();
     void ShowSwitch();
     bool on_ = false;
-    bool kept_ = true;  // the last choice reached the data folder
+    bool kept_ = true;                 // the last choice reached the data folder
     std::vector<pt::Object*> shapes_;  // in the order of FilledCells()
     std::vector<pt::Image*> plates_;   // the cells' backgrounds, in the same order
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ColorBlindMode, table), PT_FIELD(ColorBlindMode, shapes),
+                          PT_FIELD(ColorBlindMode, switchPlate)};
+    }
 };
 
 }  // namespace ptable

@@ -13,6 +13,7 @@
 #include "app/table/TableGridLayout.h"
 #include "app/table/TableHighlight.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 
@@ -88,9 +89,7 @@ void KeyGridLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
 }
 
 void KeyGridLayout::Describe(nlohmann::json& out) const {
-    out["entryAspect"] = entryAspect;
-    out["gap"] = gap;
-    out["rightToLeft"] = rightToLeft;
+    pt::WriteFields(*this, out);
 }
 
 std::string ColorKey::EntryText(const KeyEntry& entry, int language) {
@@ -205,10 +204,7 @@ void ColorKey::ShowChoice() {
 }
 
 void ColorKey::Describe(nlohmann::json& out) const {
-    out["app"] = pt::RefJson(app);
-    out["mode"] = pt::RefJson(mode);
-    out["highlight"] = pt::RefJson(highlight);
-    out["modeSwitch"] = pt::RefJson(modeSwitch);
+    pt::WriteFields(*this, out);
     auto list = nlohmann::json::array();
     for (const auto& e : entries_) {
         list.push_back({{"category", e.category},

@@ -5,10 +5,12 @@
 // is tapped again or another is chosen.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "app/table/TableKey.h"
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Widgets.h"
 
@@ -32,6 +34,13 @@ class KeyGridLayout : public pt::LayoutController {
     void PlaceChildren(pt::Object& self, const pt::Rect& rect,
                        const pt::LayoutContext& context) override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(KeyGridLayout, entryAspect), PT_FIELD(KeyGridLayout, gap),
+                          PT_FIELD(KeyGridLayout, rightToLeft)};
+    }
 };
 
 class ColorKey : public pt::Component {
@@ -70,6 +79,13 @@ class ColorKey : public pt::Component {
     int chosen_ = -1;
     int filledLanguage_ = -1;
     TablePalette filledPalette_ = TablePalette::Standard;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ColorKey, app), PT_FIELD(ColorKey, mode),
+                          PT_FIELD(ColorKey, highlight), PT_FIELD(ColorKey, modeSwitch)};
+    }
 };
 
 }  // namespace ptable

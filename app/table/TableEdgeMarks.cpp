@@ -8,6 +8,7 @@
 #include "app/table/CellOverlay.h"
 #include "app/table/TableGridLayout.h"
 #include "platform/core/Describe.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -69,9 +70,7 @@ void TableEdgeNumbers::Update() {
 }
 
 void TableEdgeNumbers::Describe(nlohmann::json& out) const {
-    out["table"] = pt::RefJson(table);
-    out["ink"] = pt::ColorJson(ink);
-    out["fontSize"] = fontSize;
+    pt::WriteFields(*this, out);
 }
 
 void LastOpenedMark::Start() {
@@ -106,11 +105,7 @@ void LastOpenedMark::MarkCell() {
 }
 
 void LastOpenedMark::Describe(nlohmann::json& out) const {
-    out["table"] = pt::RefJson(table);
-    out["atomChanger"] = pt::RefJson(atomChanger);
-    out["app"] = pt::RefJson(app);
-    out["mark"] = pt::RefJson(mark);
-    out["bar"] = pt::RefJson(bar);
+    pt::WriteFields(*this, out);
     out["lastOpened"] = lastOpened_;
 }
 
@@ -121,8 +116,7 @@ void ShowWithTable::Update() {
 }
 
 void ShowWithTable::Describe(nlohmann::json& out) const {
-    out["table"] = pt::RefJson(table);
-    out["followers"] = pt::RefListJson(followers);
+    pt::WriteFields(*this, out);
 }
 
 }  // namespace ptable

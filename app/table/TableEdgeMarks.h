@@ -4,9 +4,11 @@
 // opened last, shown when the table comes back.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 class AtomChanger;
@@ -32,6 +34,13 @@ class TableEdgeNumbers : public pt::Component {
 
   private:
     std::vector<pt::Object*> groups_, periods_;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(TableEdgeNumbers, table), PT_FIELD(TableEdgeNumbers, ink),
+                          PT_FIELD(TableEdgeNumbers, fontSize)};
+    }
 };
 
 // A bar along the bottom of the last opened element's cell. An element has
@@ -58,6 +67,14 @@ class LastOpenedMark : public pt::Component {
     void MarkCell();
     int lastOpened_ = 0;  // atomic number; 0 before the first opening
     bool tableWasShown_ = false;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(LastOpenedMark, table), PT_FIELD(LastOpenedMark, atomChanger),
+                          PT_FIELD(LastOpenedMark, app), PT_FIELD(LastOpenedMark, mark),
+                          PT_FIELD(LastOpenedMark, bar)};
+    }
 };
 
 // Shows its objects exactly while the table shows: what is laid over the
@@ -70,6 +87,12 @@ class ShowWithTable : public pt::Component {
     std::vector<pt::Object*> followers;
     void Update() override;
     void Describe(nlohmann::json& out) const override;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(ShowWithTable, table), PT_FIELD(ShowWithTable, followers)};
+    }
 };
 
 }  // namespace ptable

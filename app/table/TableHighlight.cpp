@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/table/CellOverlay.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -56,7 +57,7 @@ void TableHighlight::Apply() {
 }
 
 void TableHighlight::Describe(nlohmann::json& out) const {
-    out["veil"] = pt::ColorJson(veil);
+    pt::WriteFields(*this, out);
     out["keyChoice"] = keyChoice_;
     out["searching"] = searching_;
     out["matches"] = matches_;

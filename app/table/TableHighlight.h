@@ -4,9 +4,11 @@
 // colours stay what the table gave them.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace ptable {
@@ -39,6 +41,10 @@ class TableHighlight : public pt::Component {
     bool searching_ = false;
     std::vector<int> matches_;
     std::vector<pt::Object*> veils_;  // in the order of FilledCells()
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() { return std::tuple{PT_FIELD(TableHighlight, veil)}; }
 };
 
 }  // namespace ptable

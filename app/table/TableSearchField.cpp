@@ -10,6 +10,7 @@
 #include "app/table/TableHighlight.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
@@ -192,13 +193,7 @@ void TableSearchField::Show() {
 }
 
 void TableSearchField::Describe(nlohmann::json& out) const {
-    out["field"] = pt::RefJson(field);
-    out["app"] = pt::RefJson(app);
-    out["table"] = pt::RefJson(table);
-    out["highlight"] = pt::RefJson(highlight);
-    out["queryText"] = pt::RefJson(queryText);
-    out["resultText"] = pt::RefJson(resultText);
-    out["clearButton"] = pt::RefJson(clearButton);
+    pt::WriteFields(*this, out);
     out["query"] = query_;
     out["matches"] = matches_;
 }

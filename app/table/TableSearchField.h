@@ -6,10 +6,12 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Widgets.h"
 
@@ -63,6 +65,16 @@ class TableSearchField : public pt::Component {
     pt::ListenerId keyListener_ = 0, textListener_ = 0;
     bool tableWasShown_ = true;
     int shownLanguage_ = -1;
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{
+            PT_FIELD(TableSearchField, field),      PT_FIELD(TableSearchField, app),
+            PT_FIELD(TableSearchField, table),      PT_FIELD(TableSearchField, highlight),
+            PT_FIELD(TableSearchField, queryText),  PT_FIELD(TableSearchField, resultText),
+            PT_FIELD(TableSearchField, clearButton)};
+    }
 };
 
 }  // namespace ptable

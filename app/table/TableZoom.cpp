@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Interface.h"
 
@@ -92,6 +93,5 @@ void TableZoom::Reveal(const pt::Object& child) {
 void TableZoom::Describe(nlohmann::json& out) const {
     out["zoom"] = zoom_;
     out["offset"] = {offset_.x, offset_.y};
-    out["maxZoom"] = maxZoom;
-    out["slop"] = slop;
+    pt::WriteFields(*this, out);
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -38,6 +40,12 @@ class TableZoom : public pt::GestureSurface {
     pt::Vec2 offset_{};
     double lastTapTime_ = -1;
     pt::Vec2 lastTapAt_{};
+
+  public:
+    // The members the scene dump shows and unset references are named by.
+    static constexpr auto Fields() {
+        return std::tuple{PT_FIELD(TableZoom, maxZoom), PT_FIELD(TableZoom, slop)};
+    }
 };
 
 namespace ptable {
