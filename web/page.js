@@ -219,6 +219,13 @@
     }
   }
 
+  // What the app says itself (the focused cell, an opened atom) comes in
+  // reading order already and replaces what the live region held.
+  function announce(text) {
+    hook.announced.push(text);
+    say(document.getElementById("announce"), text);
+  }
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args,
@@ -235,6 +242,7 @@
     },
     ptableNotice: showNotice,
     ptableMirror: mirror,
+    ptableAnnounce: announce,
     ptableOfferFile: offerFile,
     ptableFrameShown: function () {
       var now = performance.now();

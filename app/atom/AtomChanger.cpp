@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/atom/ElementSpeech.h"
 #include "app/atom/ElementTables.h"
 #include "app/narration/AudioPlayer.h"
 #include "app/shell/StartPtableApp.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/WindowHost.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ void AtomChanger::CahnegAtom(std::int32_t Atom_ID) {
     CurrentAtomID = Atom_ID;
     RebiuldPlayList();
     SetUpAtom();
+    // The atom view drawn on the canvas, as a screen reader hears it: the
+    // element opened by a tap or a key, then its figures.
+    if (startPtableApp)
+        pt::HostAnnounce(ptable::AtomViewSummary(Atom_ID, startPtableApp->currentLangID));
 }
 
 void AtomChanger::SetUpAtom() {

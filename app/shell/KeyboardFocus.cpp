@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/atom/ElementSpeech.h"
 #include "app/capture/ScreenShoot.h"
 #include "app/narration/AudioPlayer.h"
 #include "app/shell/FocusOrder.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "platform/render/WindowHost.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 
@@ -116,6 +118,9 @@ void KeyboardFocus::FocusCell(ptable::GridPlace place) {
     cell_ = place;
     focused_ = CellObject(place);
     if (focused_) focusedRect_ = pt::InterfaceRect(*focused_);
+    // A screen reader cannot see the ring: it is told which element has the focus.
+    if (auto number = ptable::AtomicNumberAt(place); number && focused_ && app)
+        pt::HostAnnounce(ptable::ElementSummary(*number - 1, app->currentLangID));
 }
 
 void KeyboardFocus::Tab(bool backwards) {

@@ -15,6 +15,8 @@ void HostFrameShown() {}
 
 void HostMirrorScreen(Engine&, Scene&) {}
 
+void HostAnnounce(const std::string&) {}
+
 bool HostOpenAddress(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0) {
         LogSdlError("SDL_OpenURL failed for '" + address + "'");

@@ -24,6 +24,11 @@ void HostFrameShown();
 // screen readers and presses, as a click, a button pressed in that mirror.
 void HostMirrorScreen(Engine& engine, Scene& scene);
 
+// Tells a screen reader a text at once, in place of what it was saying: the
+// page's live region reads it; a desktop window has no reader to tell, so
+// nothing happens there. Arabic comes in logical order, unshaped.
+void HostAnnounce(const std::string& text);
+
 // Hands an address to the system (never through a shell); false, logged,
 // when it could not. A page opens web addresses in a new tab; a device path
 // (a screenshot) has nothing to open there, as the page offered the file itself.

@@ -66,6 +66,12 @@ EM_JS(void, SendMirror, (const char* json), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, SendAnnouncement, (const char* text), {
+    if (Module.ptableAnnounce) Module.ptableAnnounce(UTF8ToString(text));
+});
+// clang-format on
+
 // Frames between two looks at what the screen shows: often enough for a
 // person, rare enough to cost nothing.
 constexpr long long kMirrorEveryFrames = 10;
@@ -136,6 +142,10 @@ void HostMirrorScreen(Engine& engine, Scene& scene) {
     if (json == m.sent) return;
     m.sent = json;
     SendMirror(json.c_str());
+}
+
+void HostAnnounce(const std::string& text) {
+    SendAnnouncement(text.c_str());
 }
 
 void HostFollowScreen(SDL_Window* window) {

@@ -54,3 +54,29 @@ for (const c of cases) {
     await page.close();
   });
 }
+
+// The canvas's focus ring is invisible to a screen reader: the live region
+// names the element the arrow keys land on. The first arrow brings the focus
+// into the table at hydrogen, the second steps along the row to helium.
+const focusCases = [
+  {lang: "en", name: "Helium", category: "Noble gas"},
+  {lang: "ar", name: "هيليوم", category: "الغازات النبيلة"},
+  {lang: "fr", name: "Hélium", category: "Gaz rare"},
+];
+for (const c of focusCases) {
+  test(`in ${c.lang} the live region names the element the arrow keys focus`, async () => {
+    const address = b.serveScript(`focus-${c.lang}.txt`, "frames 2\nkey Right\nkey Right\nframes 12\n");
+    const {page, code} = await b.runPage(browser, server, {lang: c.lang, scene: "PtableScene", script: address},
+                                         {viewport: {width: 1280, height: 720}});
+    assert.equal(code, 0);
+    const tree = flatten(await page.accessibility.snapshot());
+    const status = tree.find((n) => n.role === "status");
+    assert.ok(status, "a live region");
+    const spoken = tree.filter((n) => n.name).map((n) => n.name).join(" | ");
+    const expected = `${c.name}, He, 2, ${c.category}`;
+    assert.ok(tree.some((n) => n.name && n.name.includes(expected)),
+              `the tree holds "${expected}"; it holds: ${spoken.slice(0, 400)}`);
+    assert.equal(await page.$eval("#announce", (e) => e.textContent), expected, "in the live region");
+    await page.close();
+  });
+}
