@@ -212,7 +212,9 @@
       if (c.streak <= 2) fresh.push(readable(e.label));
     });
     shownTexts = now;
-    if (fresh.length) {
+    // What the app said itself is not talked over at once by the screen's
+    // own changes (a frame rate's first values).
+    if (fresh.length && performance.now() - appSaidAt >= APP_SAYS_FIRST_MS) {
       var text = fresh.slice(0, 24).join(". ");
       hook.announced.push(text);
       say(document.getElementById("announce"), text);
@@ -221,7 +223,9 @@
 
   // What the app says itself (the focused cell, an opened atom) comes in
   // reading order already and replaces what the live region held.
+  var APP_SAYS_FIRST_MS = 2000, appSaidAt = -Infinity;
   function announce(text) {
+    appSaidAt = performance.now();
     hook.announced.push(text);
     say(document.getElementById("announce"), text);
   }
