@@ -23,17 +23,9 @@ using ptable::test::FindDumpedComponent;
 using ptable::test::FindDumpedObject;
 using ptable::test::ProgramRunner;
 
-const json& Component(const json& dump, const std::string& path, const std::string& type) {
-    static const json none;
-    const json* c = FindDumpedComponent(FindDumpedObject(dump["objects"], path), type);
-    EXPECT_NE(c, nullptr) << "no " << type << " at " << path;
-    return c ? *c : none;
-}
+const auto& Component = ptable::test::DumpedComponent;
 
-bool Shown(const json& dump, const std::string& path) {
-    const json* o = FindDumpedObject(dump["objects"], path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
+const auto& Shown = ptable::test::DumpedShown;
 
 std::string Focused(const json& dump) {
     const json& f = Component(dump, "Controllers", "KeyboardFocus")["focused"];

@@ -24,17 +24,9 @@ constexpr const char* kWarning = "UICanvas/Overlay/Warnnig_Ads_MSG";
 constexpr const char* kIron = "UICanvas/Periodic table/Raw3/Cell7";
 constexpr const char* kStrontium = "UICanvas/Periodic table/Raw4/Cell1";
 
-const json& Component(const json& dump, const std::string& path, const std::string& type) {
-    static const json none;
-    const json* c = FindDumpedComponent(FindDumpedObject(dump["objects"], path), type);
-    EXPECT_NE(c, nullptr) << "no " << type << " at " << path;
-    return c ? *c : none;
-}
+const auto& Component = ptable::test::DumpedComponent;
 
-bool Shown(const json& dump, const std::string& path) {
-    const json* o = FindDumpedObject(dump["objects"], path);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-}
+const auto& Shown = ptable::test::DumpedShown;
 
 bool Covers(const json& rect, const json& inner) {
     const float cx = inner[0].get<float>() + inner[2].get<float>() / 2;

@@ -20,12 +20,7 @@ using ptable::test::ProgramRunner;
 
 constexpr const char* kTable = "UICanvas/Periodic table";
 
-const json& Component(const json& dump, const std::string& path, const std::string& type) {
-    static const json none;
-    const json* c = FindDumpedComponent(FindDumpedObject(dump["objects"], path), type);
-    EXPECT_NE(c, nullptr) << "no " << type << " at " << path;
-    return c ? *c : none;
-}
+const auto& Component = ptable::test::DumpedComponent;
 
 float Zoom(const json& dump) {
     return Component(dump, kTable, "TableZoom")["zoom"].get<float>();

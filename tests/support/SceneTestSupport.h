@@ -3,6 +3,8 @@
 // ({"objects": [{"path", "components", "children", ...}]}).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -51,6 +53,22 @@ inline const nlohmann::json* FindDumpedComponentAnywhere(const nlohmann::json& o
         if (const auto* c = FindDumpedComponentAnywhere(o["children"], type)) return c;
     }
     return nullptr;
+}
+
+// The dumped component of `type` on the object at `path`; a failed
+// expectation and an empty value when there is none.
+inline const nlohmann::json& DumpedComponent(const nlohmann::json& dump, const std::string& path,
+                                             const std::string& type) {
+    static const nlohmann::json none;
+    const nlohmann::json* c = FindDumpedComponent(FindDumpedObject(dump["objects"], path), type);
+    EXPECT_NE(c, nullptr) << "no " << type << " at " << path;
+    return c ? *c : none;
+}
+
+// Whether the object at `path` is shown in the dumped scene.
+inline bool DumpedShown(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* o = FindDumpedObject(dump["objects"], path);
+    return o && (*o)["activeInHierarchy"].get<bool>();
 }
 
 }  // namespace ptable::test
