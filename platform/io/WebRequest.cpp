@@ -121,37 +121,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebOptions options)
     return request;
 }
 
-WebRequest::WebRequest(std::string url, WebOptions options)
-    : url_(std::move(url)), options_(options) {}
-
 WebRequest::~WebRequest() {
     abort_.store(true);
     if (worker_.joinable()) worker_.join();
-}
-
-std::string WebRequest::Error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
-long WebRequest::StatusCode() const {
-    std::lock_guard lock(mutex_);
-    return status_;
-}
-
-std::shared_ptr<const std::string> WebRequest::Bytes() const {
-    std::lock_guard lock(mutex_);
-    return bytes_ ? bytes_ : std::make_shared<const std::string>();
-}
-
-void WebRequest::Finish(std::string error, long status, std::string body) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = std::move(error);
-        status_ = status;
-        if (error_.empty()) bytes_ = std::make_shared<const std::string>(std::move(body));
-    }
-    done_.store(true, std::memory_order_release);
 }
 
 void WebRequest::Run() {
@@ -202,8 +174,7 @@ void WebRequest::Run() {
             if (code == CURLE_ABORTED_BY_CALLBACK) error = "the download was aborted";
             // Our own cap, announced by the server's size or met while writing.
             if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && transfer.overCap))
-                error = "the download is larger than the " + std::to_string(options_.maxBytes) +
-                        " bytes a clip may have";
+                error = TooLargeError();
             Log::Write("[web] " + url_ + ": " + error);
         }
         if (CURLcode info = curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);

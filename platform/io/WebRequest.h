@@ -46,6 +46,7 @@ class WebRequest {
     WebRequest(std::string url, WebOptions options);
     void Run();
     void Finish(std::string error, long status, std::string body);
+    std::string TooLargeError() const;
 
     const std::string url_;
     const WebOptions options_;

@@ -39,9 +39,6 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebOptions options)
     return request;
 }
 
-WebRequest::WebRequest(std::string url, WebOptions options)
-    : url_(std::move(url)), options_(options) {}
-
 WebRequest::~WebRequest() {
     auto it = InFlight().find(this);
     if (it != InFlight().end()) {
@@ -49,31 +46,6 @@ WebRequest::~WebRequest() {
         InFlight().erase(it);
         emscripten_fetch_close(fetch);  // aborts a transfer still running
     }
-}
-
-std::string WebRequest::Error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
-long WebRequest::StatusCode() const {
-    std::lock_guard lock(mutex_);
-    return status_;
-}
-
-std::shared_ptr<const std::string> WebRequest::Bytes() const {
-    std::lock_guard lock(mutex_);
-    return bytes_ ? bytes_ : std::make_shared<const std::string>();
-}
-
-void WebRequest::Finish(std::string error, long status, std::string body) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = std::move(error);
-        status_ = status;
-        if (error_.empty()) bytes_ = std::make_shared<const std::string>(std::move(body));
-    }
-    done_.store(true, std::memory_order_release);
 }
 
 void WebRequest::Run() {
@@ -100,8 +72,7 @@ void WebRequest::Run() {
         long status = fetch->status;
         std::string body;
         if (error.empty() && static_cast<long long>(fetch->numBytes) > self->options_.maxBytes)
-            error =
-                "the download is larger than " + std::to_string(self->options_.maxBytes) + " bytes";
+            error = self->TooLargeError();
         if (error.empty() && (status < 200 || status >= 300))
             error = "the server answered " + std::to_string(status);
         if (error.empty()) body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
@@ -122,8 +93,7 @@ void WebRequest::Run() {
         if (self->abort_.load())
             finish(fetch, "the download was aborted");
         else if (static_cast<long long>(fetch->totalBytes) > self->options_.maxBytes)
-            finish(fetch, "the download is larger than " + std::to_string(self->options_.maxBytes) +
-                              " bytes");
+            finish(fetch, self->TooLargeError());
     };
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, url_.c_str());
     if (!fetch) {

@@ -18,15 +18,13 @@
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/SceneTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using ptable::test::ReadBytes;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 class Redraw : public ::testing::Test {
   protected:

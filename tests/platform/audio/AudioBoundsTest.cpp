@@ -21,24 +21,15 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "tests/support/TestFiles.h"
 
 namespace pt {
 namespace {
 
+using ptable::test::ReadBytes;
+using ptable::test::TempFolder;
+
 namespace fs = std::filesystem;
-
-fs::path TempFolder(const std::string& name) {
-    fs::path p =
-        fs::path(::testing::TempDir()) / ("pt_bounds_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 AudioData Tone(double seconds, int rate, int channels) {
     AudioData d;

@@ -14,9 +14,13 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFile.h"
+#include "tests/support/TestFiles.h"
 
 namespace pt {
 namespace {
+
+using ptable::test::ReadBytes;
+using ptable::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -95,19 +99,6 @@ std::string Rf64(const std::vector<Chunk>& chunks, uint64_t dataSize) {
 std::string Id3Tag() {
     const std::string frames(20, '\0');  // padding only, as tags may hold
     return std::string("ID3\x03\x00\x00", 6) + std::string{0, 0, 0, 20} + frames;
-}
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path TempFolder(const std::string& name) {
-    fs::path p =
-        fs::path(::testing::TempDir()) / ("pt_guard_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
 }
 
 struct WavCase {

@@ -22,9 +22,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "tests/support/TestFiles.h"
 
 namespace pt {
 namespace {
+
+using ptable::test::ReadBytes;
+using ptable::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -40,19 +44,6 @@ AudioData Tone(double seconds, int rate, int channels = 1, float amplitude = 0.2
             d.samples[static_cast<size_t>(i * channels + c)] =
                 amplitude * static_cast<float>(std::sin(2 * 3.14159265 * 440 * i / rate));
     return d;
-}
-
-fs::path TempFolder(const std::string& name) {
-    fs::path p =
-        fs::path(::testing::TempDir()) / ("pt_audio_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // ------------------------------------------------------------------ decoding

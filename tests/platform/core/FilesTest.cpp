@@ -15,24 +15,15 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Files.h"
+#include "tests/support/TestFiles.h"
 
 namespace pt {
 namespace {
 
+using ptable::test::ReadBytes;
+using ptable::test::TempFolder;
+
 namespace fs = std::filesystem;
-
-fs::path TempFolder(const std::string& name) {
-    fs::path p =
-        fs::path(::testing::TempDir()) / ("pt_files_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> out;
@@ -78,11 +69,11 @@ TEST(FilesTest, AWriteOrCopyThatDoesNotFitLeavesNothingBehind) {
         EXPECT_NE(error.find("copy.png"), std::string::npos) << error;
     }
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"big.png", "old.png"}));
-    EXPECT_EQ(Read(dir / "old.png"), "old picture");
+    EXPECT_EQ(ReadBytes(dir / "old.png"), "old picture");
     ASSERT_TRUE(WriteFileWhole((dir / "new.png").string(), big, error)) << error;
-    EXPECT_EQ(Read(dir / "new.png"), big);
+    EXPECT_EQ(ReadBytes(dir / "new.png"), big);
     ASSERT_TRUE(CopyFileWhole((dir / "big.png").string(), (dir / "copy.png").string(), error));
-    EXPECT_EQ(Read(dir / "copy.png"), big);
+    EXPECT_EQ(ReadBytes(dir / "copy.png"), big);
 }
 
 // The gallery move from the data folder to a camera folder on another file
@@ -109,10 +100,10 @@ TEST(FilesTest, AMoveAcrossFileSystemsIntoAFullOneKeepsThePictureWhereItWas) {
             std::runtime_error);
     }
     EXPECT_EQ(Names(camera), std::vector<std::string>{}) << "a broken copy in the camera folder";
-    EXPECT_EQ(Read(data / "QMV_AR1.png"), picture);
+    EXPECT_EQ(ReadBytes(data / "QMV_AR1.png"), picture);
     // With room, the same move goes through and the original goes.
     device.MoveFile((data / "QMV_AR1.png").string(), (camera / "QMV_AR1.png").string());
-    EXPECT_EQ(Read(camera / "QMV_AR1.png"), picture);
+    EXPECT_EQ(ReadBytes(camera / "QMV_AR1.png"), picture);
     EXPECT_FALSE(fs::exists(data / "QMV_AR1.png"));
     fs::remove_all(camera);
 }

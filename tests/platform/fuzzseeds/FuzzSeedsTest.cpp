@@ -11,9 +11,12 @@
 
 #include "platform/core/Log.h"
 #include "tests/fuzz/Checks.h"
+#include "tests/support/TestFiles.h"
 
 namespace ptable::fuzz {
 namespace {
+
+using ptable::test::ReadBytes;
 
 namespace fs = std::filesystem;
 
@@ -39,11 +42,6 @@ void PrintTo(const Target& target, std::ostream* out) {
 // because the data folder itself need not exist.
 fs::path CorpusRoot() {
     return fs::path(PTABLE_TEST_DATA).parent_path().parent_path().parent_path() / "fuzz" / "corpus";
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class FuzzSeedsTest : public ::testing::TestWithParam<Target> {

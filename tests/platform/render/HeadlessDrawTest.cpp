@@ -12,9 +12,12 @@
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/Backends.h"
 #include "tests/platform/render/WidgetScene.h"
+#include "tests/support/TestFiles.h"
 
 namespace pt {
 namespace {
+
+using ptable::test::ReadBytes;
 
 namespace fs = std::filesystem;
 using testing::BuildWidgetScene;
@@ -24,11 +27,6 @@ std::string OutDir() {
     fs::path dir = fs::temp_directory_path() / "ptable-render-tests";
     fs::create_directories(dir);
     return dir.string();
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Expect {
