@@ -3,6 +3,7 @@
 // object is shown in the scene, in the order in which the scene added them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -49,8 +50,11 @@ class Component {
   private:
     friend class Object;
     friend class Engine;
+    friend class Scene;
     Object* owner_ = nullptr;
     bool started_ = false;
+    // Where the scene's list holds this component, so leaving it is not a search.
+    size_t sceneSlot_ = 0;
 };
 
 // Supplies TypeName and cloning for a component class.

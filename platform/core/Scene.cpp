@@ -107,12 +107,18 @@ void Scene::ApplyDestroys() {
     if (compactNeeded_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                           components_.end());
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneSlot_ = i;
         compactNeeded_ = false;
     }
 }
 
 void Scene::Unregister(Component* c) {
     // Nulled, not erased: the engine may be walking this list right now.
+    if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) {
+        components_[c->sceneSlot_] = nullptr;
+        compactNeeded_ = true;
+        return;
+    }
     for (auto& p : components_) {
         if (p == c) {
             p = nullptr;

@@ -53,7 +53,10 @@ class Scene {
 
   private:
     friend class Object;
-    void Register(Component* c) { components_.push_back(c); }
+    void Register(Component* c) {
+        c->sceneSlot_ = components_.size();
+        components_.push_back(c);
+    }
     void Unregister(Component* c);
     Object* CloneInto(const Object& src, Object* parent, std::string name);
 
