@@ -221,6 +221,9 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
         Log::Write("[program] no resource folder at " + Resources::Root() +
                    "; going on without it");
 
+    // Declared before the engine so that it lets the worker go only once the
+    // scene is gone: a clip of the closing scene is then not decoded for nothing.
+    FirstFrameDecodeHold decodeHold;
     Engine engine;
     Device& device = engine.device;
     device.headless = opt.headless;
@@ -271,7 +274,6 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     engine.AddSystem(&audio);
     InterfaceInput input;
     engine.AddSystem(&input);
-    FirstFrameDecodeHold decodeHold;
     engine.AddSystem(&decodeHold);
 
     app.registerScenes(engine);
