@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -25,7 +26,6 @@ constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 // A build that has not copied the fonts yet still draws text with the system's copy.
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
-constexpr size_t kMaxFonts = 48;
 constexpr size_t kMaxTextTextures = 2048;
 constexpr size_t kMaxTextBytes = size_t{48} << 20;
 constexpr size_t kMaxLayouts = 4096;
@@ -51,7 +51,7 @@ std::string FontFile(bool bold) {
 }
 
 // A font file opens even when cut short after its tables' directory; this
-// asks it for a glyph, which fails there.
+// asks a face of it for a glyph, which fails there.
 bool FontWorks(TTF_Font* f) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, "Fe", &w, &h) != 0 || w <= 0) return false;
@@ -78,14 +78,17 @@ struct TextPainter::Impl {
         std::string path;
         const void* data = nullptr;
         size_t size = 0;
+        bool tried = false, works = false;  // whether a face of it can draw
     };
-    std::vector<MappedFile> mapped;
-    // One face per weight for all measuring, set to each size in turn: the
-    // sizes tried while fitting a label need no face of their own. Faces
-    // per size are opened only for the sizes text is drawn at.
-    TTF_Font* measurer[2] = {nullptr, nullptr};
-    int measurerPx[2] = {0, 0};
-    LruCache<TTF_Font*> fonts{kMaxFonts, kMaxFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }};
+    std::deque<MappedFile> mapped;  // kept in place: faces are opened from references
+    // One face per weight measures and draws every size, set to each in
+    // turn. A face costs more than anything else text does at start-up (the
+    // hinter surveys the whole font for each face, and each keeps its own
+    // copies of the font's tables), and a face set to a size measures and
+    // draws exactly as one opened at it. The glyphs a line was measured
+    // with are then still cached when it is drawn.
+    TTF_Font* faces[2] = {nullptr, nullptr};
+    int facePx[2] = {0, 0};
     std::vector<SDL_Texture*> retired;
     LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes, [this](TextTexture& t) {
                                        if (t.texture) retired.push_back(t.texture);
@@ -109,16 +112,15 @@ struct TextPainter::Impl {
         fittedSizes.Clear();
         textures.Clear();
         ReleaseRetired();
-        fonts.Clear();
-        for (TTF_Font* f : measurer)
+        for (TTF_Font* f : faces)
             if (f) TTF_CloseFont(f);
         for (MappedFile& m : mapped)
             if (m.data) munmap(const_cast<void*>(m.data), m.size);
         if (ttfReady) TTF_Quit();
     }
 
-    const MappedFile& Mapped(const std::string& path) {
-        for (const MappedFile& m : mapped)
+    MappedFile& Mapped(const std::string& path) {
+        for (MappedFile& m : mapped)
             if (m.path == path) return m;
         MappedFile m{path};
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -138,19 +140,32 @@ struct TextPainter::Impl {
         return mapped.back();
     }
 
-    // A face of the file at `px` that can draw, or null.
-    TTF_Font* OpenWorking(const std::string& path, int px) {
-        const MappedFile& bytes = Mapped(path);
+    // A face of the file at `px` that can draw, or null. Light hinting is
+    // set before the face loads any glyph: a face that loaded glyphs with
+    // other hinting keeps some of what it learnt there, and then measures
+    // and draws unlike a face opened at the size it is set to. The file is
+    // tried on its first face only; the trial leaves nothing in that face.
+    TTF_Font* OpenWorking(MappedFile& bytes, int px) {
         if (!bytes.data) {
             SDL_SetError("cannot read the file");
+            return nullptr;
+        }
+        if (bytes.tried && !bytes.works) {
+            SDL_SetError("no glyph of the font can be drawn");
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
         if (!rw) return nullptr;
         TTF_Font* f = TTF_OpenFontRW(rw, 1, px);  // closes `rw`, also on failure
-        if (f && !FontWorks(f)) {
-            TTF_CloseFont(f);
-            f = nullptr;
+        if (!f) return nullptr;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (!bytes.tried) {
+            bytes.tried = true;
+            bytes.works = FontWorks(f);
+            if (!bytes.works) {
+                TTF_CloseFont(f);  // the trial's own error stays the reason
+                return nullptr;
+            }
         }
         return f;
     }
@@ -158,14 +173,14 @@ struct TextPainter::Impl {
     // A new face of the weight at `px`; null (reported once) when there is none.
     TTF_Font* Open(int px, bool bold) {
         std::string file = FontFile(bold);
-        TTF_Font* f = OpenWorking(file, px);
+        TTF_Font* f = OpenWorking(Mapped(file), px);
         if (!f && file != SystemFontFile(bold)) {
             // A damaged bundled font: the system's copy of the same face.
             const std::string system = SystemFontFile(bold);
             if (!reportedFont[bold])
                 Log::Write("[render] the font '" + file +
                            "' cannot be opened or drawn with; using '" + system + "'");
-            f = OpenWorking(system, px);
+            f = OpenWorking(Mapped(system), px);
             file = system;
         }
         if (!f) {
@@ -173,43 +188,31 @@ struct TextPainter::Impl {
             reportedFont[bold] = true;
             return nullptr;
         }
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         return f;
     }
 
-    // The face text is drawn with at `px`.
+    // The face of the weight, set to `px`.
     TTF_Font* Font(int px, bool bold) {
         if (!ttfReady) return nullptr;
         px = std::clamp(px, 1, kMaxPixelSize);
-        std::string key = SizeKey(px, bold);
-        if (TTF_Font** f = fonts.Get(key)) return *f;
-        TTF_Font* f = Open(px, bold);
-        return f ? fonts.Put(key, f, 1) : nullptr;
-    }
-
-    // The face text is measured with, set to `px`. Sizes and metrics are
-    // those of a face opened at `px`: opening sets its size the same way.
-    TTF_Font* Measurer(int px, bool bold) {
-        if (!ttfReady) return nullptr;
-        px = std::clamp(px, 1, kMaxPixelSize);
-        TTF_Font*& f = measurer[bold];
+        TTF_Font*& f = faces[bold];
         if (!f) {
             f = Open(px, bold);
             if (!f) return nullptr;
-            measurerPx[bold] = px;
+            facePx[bold] = px;
         }
-        if (measurerPx[bold] != px) {
+        if (facePx[bold] != px) {
             if (TTF_SetFontSize(f, px) != 0) {
                 LogSdlError("TTF_SetFontSize failed");
                 return nullptr;
             }
-            measurerPx[bold] = px;
+            facePx[bold] = px;
         }
         return f;
     }
 
     float Measure(std::string_view line, int px, bool bold) {
-        TTF_Font* f = Measurer(px, bold);
+        TTF_Font* f = Font(px, bold);
         if (!f || line.empty()) return 0;
         std::string s(line);
         int w = 0, h = 0;
@@ -258,7 +261,7 @@ TextPainter::~TextPainter() = default;
 
 const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
                                                  float maxWidth, bool wrap) {
-    if (!impl_->Measurer(px, bold)) return impl_->none;
+    if (!impl_->Font(px, bold)) return impl_->none;
     int widthKey = wrap ? static_cast<int>(std::floor(maxWidth)) : -1;
     std::string key = SizeKey(px, bold) + "|" + std::to_string(widthKey) + "|" + std::string(text);
     if (auto* lines = impl_->layouts.Get(key)) return *lines;
@@ -268,13 +271,13 @@ const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, 
 }
 
 int TextPainter::LineSkip(int px, bool bold) {
-    TTF_Font* f = impl_->Measurer(px, bold);
+    TTF_Font* f = impl_->Font(px, bold);
     return f ? TTF_FontLineSkip(f) : px;
 }
 
 int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
                          const Rect& rect) {
-    if (text.empty() || largest <= smallest || !impl_->Measurer(largest, bold)) return largest;
+    if (text.empty() || largest <= smallest || !impl_->Font(largest, bold)) return largest;
     // Whole pixels of the box: a box that moves by a fraction keeps its size.
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
     std::string key = SizeKey(largest, bold) + "|" + std::to_string(smallest) + "|" +
@@ -360,7 +363,7 @@ size_t TextPainter::TextureBytes() const {
     return impl_->textures.Cost();
 }
 size_t TextPainter::FontCount() const {
-    return impl_->fonts.Size() + (impl_->measurer[0] ? 1 : 0) + (impl_->measurer[1] ? 1 : 0);
+    return (impl_->faces[0] ? 1 : 0) + (impl_->faces[1] ? 1 : 0);
 }
 
 }  // namespace pt

@@ -1,6 +1,7 @@
 // Fonts and text textures for the drawing code: DejaVu Sans from the resource
-// folder, one font per pixel size, and a texture per distinct line, drawn
-// white and tinted when drawn. Both caches forget the least recently used.
+// folder, one face per weight set to each pixel size in turn, and a texture
+// per distinct line, drawn white and tinted when drawn. The caches of lines
+// and textures forget the least recently used.
 #pragma once
 
 #include <memory>
