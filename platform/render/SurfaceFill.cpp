@@ -31,6 +31,30 @@ inline int CornerCoverage(int col, int row, int r) {
     return static_cast<int>(c * 255.0f + 0.5f);
 }
 
+// Fills [from, to) with one value, four pixels a store where SSE2 is there.
+inline void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t value) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= to; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < to; ++x) row[x] = value;
+}
+
+// Blends one colour over [from, to). A run of equal pixels (a cleared
+// background, a filled box below) blends to one value, worked out once.
+inline void BlendSpan(std::uint32_t* row, int from, int to, Rgba8 c, int a) {
+    if (from >= to) return;
+    std::uint32_t in = row[from], out = Blend(in, c, a);
+    for (int x = from; x < to; ++x) {
+        if (row[x] != in) {
+            in = row[x];
+            out = Blend(in, c, a);
+        }
+        row[x] = out;
+    }
+}
+
 }  // namespace
 
 void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8 c, int radius) {
@@ -44,9 +68,9 @@ void FillRoundedRect(const PixelTarget& t, int x0, int y0, int x1, int y1, Rgba8
     auto span = [&](std::uint32_t* row, int from, int to) {
         if (from >= to) return;
         if (c.a >= 255)
-            std::fill(row + from, row + to, solid);
+            FillSpan(row, from, to, solid);
         else
-            for (int x = from; x < to; ++x) row[x] = Blend(row[x], c, c.a);
+            BlendSpan(row, from, to, c, c.a);
     };
     for (int y = cy0; y < cy1; ++y) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;

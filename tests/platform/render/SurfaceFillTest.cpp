@@ -55,6 +55,39 @@ TEST(FillRoundedRect, HalfAlphaBlendsWithWhatIsBelow) {
     EXPECT_EQ(c.At(1, 1), 0x808080u);
 }
 
+// Rows of every length from 1 to 9 at every start from 0 to 4, opaque and
+// see-through, over a background of runs of equal pixels and single odd
+// ones: each pixel inside is its own blend of what was below it, each
+// pixel outside is left alone.
+TEST(FillRoundedRect, EveryPixelOfASpanIsBlendedFromWhatWasBelowIt) {
+    constexpr int kW = 16;
+    auto background = [](int x) -> std::uint32_t {
+        return x % 5 == 3 ? 0x10E0A0u : x < 7 ? 0x203040u : 0xC08020u;
+    };
+    auto over = [](std::uint32_t d, Rgba8 c) {
+        auto mix = [&](int s, std::uint32_t shift) {
+            int dv = static_cast<int>((d >> shift) & 255);
+            return static_cast<std::uint32_t>((s * c.a + dv * (255 - c.a) + 127) / 255) << shift;
+        };
+        return mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+    };
+    for (Rgba8 colour : {Rgba8{250, 10, 90, 255}, Rgba8{250, 10, 90, 77}})
+        for (int from = 0; from <= 4; ++from)
+            for (int len = 1; len <= 9; ++len) {
+                std::vector<std::uint32_t> px(kW);
+                for (int x = 0; x < kW; ++x) px[static_cast<size_t>(x)] = background(x);
+                FillRoundedRect({px.data(), kW, kW, 1}, from, 0, from + len, 1, colour, 0);
+                for (int x = 0; x < kW; ++x) {
+                    const bool inside = x >= from && x < from + len;
+                    const std::uint32_t want = !inside           ? background(x)
+                                               : colour.a == 255 ? 0xFA0A5Au
+                                                                 : over(background(x), colour);
+                    EXPECT_EQ(px[static_cast<size_t>(x)], want)
+                        << "alpha " << colour.a << ", span " << from << "+" << len << ", x " << x;
+                }
+            }
+}
+
 // Two see-through triangles sharing a diagonal: every pixel of the square is
 // blended exactly once, so the diagonal shows no seam and no gap.
 TEST(FillTriangles, SharedEdgesAreCoveredOnce) {
