@@ -79,6 +79,26 @@ class FirstFrameDecodeHold final : public EngineSystem {
     bool held_ = true;
 };
 
+// A window opens the sound card once its first frame is shown: opening it
+// costs the start-up a good few milliseconds (more with a sound server), and
+// until then nothing has played. The mixer stands at the start until the
+// device pulls or, when it cannot be opened, game time advances it, so what
+// plays, and from where, is the same.
+class AudioDeviceAfterFirstFrame final : public EngineSystem {
+  public:
+    void BeginFrame(Engine&, Scene&) override {
+        if (framesEnded_ == 0 || opened_) return;
+        opened_ = true;
+        std::string error;  // the device logs its own failure
+        OpenAudioDevice(error);
+    }
+    void EndFrame(Engine&, Scene&) override { ++framesEnded_; }
+
+  private:
+    int framesEnded_ = 0;
+    bool opened_ = false;
+};
+
 }  // namespace
 
 std::string UsageText() {
@@ -266,10 +286,9 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     engine.SetBackend(backend.get());
     // A window plays through the sound card; without one (or when it cannot
     // be opened) the mixer is advanced by game time and the app runs silent.
-    if (!opt.headless) {
-        std::string audioError;  // the device logs its own failure
-        OpenAudioDevice(audioError);
-    }
+    // Ahead of the audio system, so the frame it opens in is already pulled.
+    AudioDeviceAfterFirstFrame audioDevice;
+    if (!opt.headless) engine.AddSystem(&audioDevice);
     AudioSystem audio;
     engine.AddSystem(&audio);
     InterfaceInput input;
@@ -299,6 +318,7 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     engine.RemoveSystem(&decodeHold);
     engine.RemoveSystem(&input);
     engine.RemoveSystem(&audio);
+    engine.RemoveSystem(&audioDevice);
     engine.SetBackend(nullptr);
     if (AudioDeviceIsOpen()) CloseAudioDevice();
     return code;
