@@ -64,9 +64,9 @@ static_assert(sizeof(Color8) == sizeof(SDL_Color) &&
 // also keeps an electron whole where its ring passes through it. A torus is
 // not convex and wraps around other things; its triangles sort one by one.
 struct DrawItem {
-    enum class Kind { Triangles, Text, Picture };
+    enum class Kind { Triangles, Text, Picture, Band };
     float depth;
-    int index;  // first entry in `triangles`, or the 3D text or sphere picture number
+    int index;  // first entry in `triangles`, or the 3D text, sphere picture or band stretch number
     int count;  // triangles
     Kind kind;
     bool blend = false;  // soft edges or a see-through colour
@@ -167,7 +167,7 @@ PixelBox BoxAround(float x0, float y0, float x1, float y1) {
 // after, so that on a surface that keeps its pixels between frames only the
 // part where this list differs from the last one is drawn again.
 struct Command {
-    enum class Kind : std::uint8_t { Clear, Fill, Blit, Triangles, Picture };
+    enum class Kind : std::uint8_t { Clear, Fill, Blit, Triangles, Picture, Bands };
     Kind kind = Kind::Fill;
     // Clipping it to any rectangle leaves every pixel inside as drawing it
     // whole would (not so for scaled copies, whose source SDL re-rounds).
@@ -177,7 +177,7 @@ struct Command {
     Color8 color;              // Clear, Fill; Blit: the tint
     int radius = 0;            // Fill: rounded corners
     TextureBlit blit;          // Blit
-    int first = 0, count = 0;  // Triangles: corners in the frame's corner list
+    int first = 0, count = 0;  // Triangles: corners in the frame's corner list; Bands: stretches
     std::shared_ptr<const PremultipliedImage> image;  // Picture, its corner at the box's
     // Pixels outside this are left alone (a RectMask above it); everywhere by default.
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};
@@ -186,7 +186,8 @@ struct Command {
     PixelBox Visible() const { return box.Cut(mask); }
 
     bool SameAs(const Command& o, const std::vector<FillVertex>& corners,
-                const std::vector<FillVertex>& otherCorners) const {
+                const std::vector<FillVertex>& otherCorners, const std::vector<BandStretch>& bands,
+                const std::vector<BandStretch>& otherBands) const {
         if (kind != o.kind || exact != o.exact || blend != o.blend || box != o.box ||
             mask != o.mask || radius != o.radius || count != o.count ||
             std::memcmp(&color, &o.color, sizeof color))
@@ -195,6 +196,10 @@ struct Command {
             return blit.serial == o.blit.serial && blit.x == o.blit.x && blit.y == o.blit.y &&
                    blit.w == o.blit.w && blit.h == o.blit.h;
         if (kind == Kind::Picture) return image == o.image;
+        if (kind == Kind::Bands)
+            return count == 0 || std::memcmp(&bands[static_cast<size_t>(first)],
+                                             &otherBands[static_cast<size_t>(o.first)],
+                                             sizeof(BandStretch) * static_cast<size_t>(count)) == 0;
         if (kind == Kind::Triangles)
             return count == 0 || std::memcmp(&corners[static_cast<size_t>(first)],
                                              &otherCorners[static_cast<size_t>(o.first)],
@@ -204,6 +209,7 @@ struct Command {
 };
 
 static_assert(sizeof(FillVertex) == 12, "corners are compared byte for byte");
+static_assert(sizeof(BandStretch) == 48, "band stretches are compared byte for byte");
 
 }  // namespace
 
@@ -224,18 +230,23 @@ struct SceneRenderer::Impl {
     std::vector<DrawItem> items;
     std::vector<TextItem> texts;
     std::vector<PictureItem> pictures;
+    std::vector<BandStretch> stretches;  // of thin rings, in scene order
     std::vector<int> batch;
+    std::vector<int> bandBatch;
     struct RingPoint {
         Vec3 view;
         Vec3 outward;
     };
     std::vector<RingPoint> ring;
+    std::vector<BandEnd> ends;
 
     SDL_Surface* direct = nullptr;  // XRGB8888 target of a software renderer, or null
 
     // This frame's commands and the last frame's, with the triangle corners they name.
     std::vector<Command> commands, lastCommands;
     std::vector<FillVertex> corners, lastCorners;
+    std::vector<BandStretch> bands, lastBands;
+    std::vector<FillVertex> bandCorners;  // scratch: bands as triangles for SDL
     std::vector<TextureBlit> placed;
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};  // of the interface being built
     bool haveLast = false;
@@ -410,7 +421,7 @@ struct SceneRenderer::Impl {
             Vec3 out = (toView * radial).Normalized();
             ring.push_back({v, out});
         }
-        int base = static_cast<int>(vertices.size());
+        ends.clear();
         for (int i = 0; i < segments; ++i) {
             const RingPoint& p = ring[static_cast<size_t>(i)];
             const RingPoint& prev = ring[static_cast<size_t>((i + segments - 1) % segments)];
@@ -428,31 +439,16 @@ struct SceneRenderer::Impl {
             Vec3 eye = (-p.view).Normalized();
             Color8 col = ToColor8(
                 m.emissive ? m.color : ShadeVertex(m.color, (p.outward * 0.5f + eye).Normalized()));
-            // Across the band: faded edge, solid core, faded edge.
-            Color8 clear = col;
-            clear.a = 0;
-            const std::pair<float, Color8> across4[4] = {{-(half + 0.6f), clear},
-                                                         {-(half - 0.4f), col},
-                                                         {half - 0.4f, col},
-                                                         {half + 0.6f, clear}};
-            for (auto& [offset, c] : across4) {
-                FillVertex sv{s.x + across.x * offset, s.y + across.y * offset, c};
-                vertices.push_back(sv);
-                viewPos.push_back(p.view);
-                viewNormal.push_back(p.outward);
-            }
+            ends.push_back({s.x, s.y, across.x, across.y, half, col});
         }
         for (int i = 0; i < segments; ++i) {
             int j = (i + 1) % segments;
             const Vec3 &a = ring[static_cast<size_t>(i)].view,
                        &b = ring[static_cast<size_t>(j)].view;
             if (a.z <= vp.nearPlane || b.z <= vp.nearPlane) continue;
-            items.push_back({(a.z + b.z) * 0.5f, static_cast<int>(triangles.size()), 6,
-                             DrawItem::Kind::Triangles, true});
-            for (int k = 0; k < 3; ++k) {
-                int a0 = base + 4 * i + k, a1 = a0 + 1, b0 = base + 4 * j + k, b1 = b0 + 1;
-                triangles.insert(triangles.end(), {a0, b0, a1, a1, b0, b1});
-            }
+            items.push_back({(a.z + b.z) * 0.5f, static_cast<int>(stretches.size()), 1,
+                             DrawItem::Kind::Band, true});
+            stretches.push_back({ends[static_cast<size_t>(i)], ends[static_cast<size_t>(j)]});
         }
     }
 
@@ -493,6 +489,39 @@ struct SceneRenderer::Impl {
         batch.clear();
     }
 
+    void FlushBands() {
+        if (bandBatch.empty()) return;
+        Command c;
+        c.kind = Command::Kind::Bands;
+        c.blend = true;
+        c.first = static_cast<int>(bands.size());
+        c.count = static_cast<int>(bandBatch.size());
+        float x0 = kMaxScreenCoord, y0 = kMaxScreenCoord, x1 = -kMaxScreenCoord,
+              y1 = -kMaxScreenCoord;
+        for (int i : bandBatch) {
+            const BandStretch& b = stretches[static_cast<size_t>(i)];
+            bands.push_back(b);
+            for (const BandEnd* e : {&b.from, &b.to})
+                for (float side : {-1.0f, 1.0f}) {
+                    const float o = side * (e->half + kBandFadeOut);
+                    const float x = e->x + e->acrossX * o, y = e->y + e->acrossY * o;
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        }
+        c.box = BoxAround(x0, y0, x1, y1);
+        commands.push_back(c);
+        bandBatch.clear();
+    }
+
+    // Whatever is waiting to become a command, in the order it came.
+    void FlushBatches(bool translucent) {
+        FlushTriangles(translucent);
+        FlushBands();
+    }
+
     void AddBlit(const TextureBlit& b, Color tint) {
         Command c;
         c.kind = Command::Kind::Blit;
@@ -530,6 +559,7 @@ struct SceneRenderer::Impl {
         items.clear();
         texts.clear();
         pictures.clear();
+        stretches.clear();
         for (Component* c : scene.Components()) {
             if (!c || !c->enabled) continue;
             if (auto* m = ComponentCast<MeshRenderer>(c)) {
@@ -543,6 +573,12 @@ struct SceneRenderer::Impl {
                          [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
         bool translucent = false;
         for (const DrawItem& it : items) {
+            if (it.kind == DrawItem::Kind::Band) {
+                FlushTriangles(translucent);
+                bandBatch.push_back(it.index);
+                continue;
+            }
+            FlushBands();
             if (it.kind == DrawItem::Kind::Text) {
                 FlushTriangles(translucent);
                 const TextItem& t = texts[it.index];
@@ -570,8 +606,9 @@ struct SceneRenderer::Impl {
             auto first = triangles.begin() + it.index;
             batch.insert(batch.end(), first, first + 3 * it.count);
         }
-        FlushTriangles(translucent);
-        last.triangles = static_cast<int>(triangles.size() / 3);
+        FlushBatches(translucent);
+        // A band stretch counts as the six triangles a renderer without bands draws.
+        last.triangles = static_cast<int>(triangles.size() / 3 + 6 * stretches.size());
     }
 
     // Interface ----------------------------------------------------------
@@ -721,6 +758,16 @@ struct SceneRenderer::Impl {
                 LogSdlError("SDL_RenderCopy failed");
     }
 
+    void DrawWithSdl(const FillVertex* v, int count, bool blend) {
+        if (SDL_SetRenderDrawBlendMode(renderer,
+                                       blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
+            LogSdlError("SDL_SetRenderDrawBlendMode failed");
+        if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
+                                  reinterpret_cast<const SDL_Color*>(&v->color), sizeof(FillVertex),
+                                  nullptr, 0, count, nullptr, 0, 0) != 0)
+            LogSdlError("SDL_RenderGeometry failed");
+    }
+
     void Run(const Command& c, const PixelBox& clip) {
         switch (c.kind) {
             case Command::Kind::Clear:
@@ -758,6 +805,18 @@ struct SceneRenderer::Impl {
                     BlendImage(Clipped(clip), *c.image, c.box.x0, c.box.y0);
                 }
                 break;
+            case Command::Kind::Bands: {
+                const BandStretch* b = &bands[static_cast<size_t>(c.first)];
+                if (direct) {
+                    FlushSdl();
+                    FillBands(Clipped(clip), b, static_cast<size_t>(c.count));
+                    break;
+                }
+                bandCorners.clear();
+                for (int i = 0; i < c.count; ++i) AppendBandTriangles(b[i], bandCorners);
+                DrawWithSdl(bandCorners.data(), static_cast<int>(bandCorners.size()), true);
+                break;
+            }
             case Command::Kind::Triangles: {
                 const FillVertex* v = &corners[static_cast<size_t>(c.first)];
                 if (direct) {
@@ -765,14 +824,7 @@ struct SceneRenderer::Impl {
                     FillTriangleList(Clipped(clip), v, static_cast<size_t>(c.count), c.blend);
                     break;
                 }
-                if (SDL_SetRenderDrawBlendMode(
-                        renderer, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
-                    LogSdlError("SDL_SetRenderDrawBlendMode failed");
-                if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
-                                          reinterpret_cast<const SDL_Color*>(&v->color),
-                                          sizeof(FillVertex), nullptr, 0, c.count, nullptr, 0,
-                                          0) != 0)
-                    LogSdlError("SDL_RenderGeometry failed");
+                DrawWithSdl(v, c.count, c.blend);
                 break;
             }
         }
@@ -790,7 +842,7 @@ struct SceneRenderer::Impl {
             if (!b.Empty()) boxes.push_back(b);
         };
         auto same = [&](size_t i, size_t j) {
-            return commands[i].SameAs(lastCommands[j], corners, lastCorners);
+            return commands[i].SameAs(lastCommands[j], corners, lastCorners, bands, lastBands);
         };
         const size_t n = commands.size(), m = lastCommands.size();
         size_t i = 0, j = 0;
@@ -862,6 +914,7 @@ struct SceneRenderer::Impl {
     void Build(Scene& scene, Vec2 size) {
         commands.clear();
         corners.clear();
+        bands.clear();
         Draw3D(scene, size);
         for (Object* canvas : CanvasesInDrawOrder(scene)) DrawUi(*canvas);
     }
@@ -903,6 +956,7 @@ struct SceneRenderer::Impl {
             LogSdlError("SDL_RenderSetClipRect failed");
         std::swap(commands, lastCommands);
         std::swap(corners, lastCorners);
+        std::swap(bands, lastBands);
         haveLast = keepsPixels;
         lastScreen = screen;
         text.ReleaseRetired();

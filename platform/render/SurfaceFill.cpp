@@ -102,9 +102,17 @@ struct Fixed {
 
 constexpr int kSub = 16;  // sub-pixel steps
 
-Fixed Snap(const FillVertex& v) {
-    return {static_cast<std::int64_t>(std::lround(v.x * kSub)),
-            static_cast<std::int64_t>(std::lround(v.y * kSub))};
+// std::lround inline (a library call per corner showed in thin triangles):
+// a float widened to double takes the added half exactly at any size the
+// filler meets; anything past that goes to the library.
+inline std::int64_t RoundHalfAway(float v) {
+    const double d = v;
+    if (!(std::fabs(d) < 0x1p52)) return std::lround(v);
+    return static_cast<std::int64_t>(d + (d < 0 ? -0.5 : 0.5));
+}
+
+inline Fixed Snap(const FillVertex& v) {
+    return {RoundHalfAway(v.x * kSub), RoundHalfAway(v.y * kSub)};
 }
 
 // Twice the signed area of (a, b, p); positive when p is left of a->b in
@@ -280,6 +288,179 @@ void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* 
     for (size_t i = 0; i + 2 < indexCount; i += 3)
         FillOne(t, &vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]],
                 blend);
+}
+
+namespace {
+
+// How far ahead of `e` along the band a point is (in units of no meaning
+// beyond their sign). Both stretches that share an end call this with the same
+// numbers, so they agree on every pixel there to the last bit.
+inline float AheadOf(const BandEnd& e, float px, float py) {
+    return e.acrossY * (px - e.x) - e.acrossX * (py - e.y);
+}
+
+// std::floor and std::ceil to int, inline (without SSE4.1 they are library
+// calls, several per row here), for values well inside the int range.
+inline int FloorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v);
+}
+inline int CeilToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v);
+}
+
+// Narrows [lo, hi) to the pixels x where `inside(x)` holds, knowing that it
+// holds from some x on (`rising`) or up to some x, and that `guess` is near there.
+template <typename Inside>
+void Narrow(int& lo, int& hi, bool rising, float guess, const Inside& inside) {
+    if (lo >= hi) return;
+    int x = std::clamp(
+        FloorToInt(std::clamp(guess, static_cast<float>(lo), static_cast<float>(hi))), lo, hi - 1);
+    if (rising) {
+        if (inside(x)) {
+            while (x > lo && inside(x - 1)) --x;
+        } else {
+            while (x < hi && !inside(x)) ++x;
+        }
+        lo = x;
+    } else {
+        if (inside(x)) {
+            while (x + 1 < hi && inside(x + 1)) ++x;
+        } else {
+            while (x >= lo && !inside(x)) --x;
+        }
+        hi = x + 1;
+    }
+}
+
+void FillBand(const PixelTarget& t, const BandStretch& band) {
+    const BandEnd &a = band.from, &b = band.to;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    if (!(len2 > 1e-12f) || !std::isfinite(len2)) return;
+    const float len = std::sqrt(len2);
+    const float nx = -dy / len, ny = dx / len;  // across the centre line
+    const float reach = std::max(a.half, b.half) + kBandFadeOut;
+    // The pixels it may touch: its outer corners and a pixel to spare. Columns
+    // are not clipped here: where a row's colours start must not depend on the clip.
+    float minX = a.x, maxX = a.x, minY = a.y, maxY = a.y;
+    for (const BandEnd* e : {&a, &b})
+        for (float side : {-1.0f, 1.0f}) {
+            const float o = side * (e->half + kBandFadeOut);
+            const float cx = e->x + e->acrossX * o, cy = e->y + e->acrossY * o;
+            minX = std::min(minX, cx), maxX = std::max(maxX, cx);
+            minY = std::min(minY, cy), maxY = std::max(maxY, cy);
+        }
+    if (!(maxX - minX < 1e5f) || !(maxY - minY < 1e5f)) return;
+    const int bx0 = std::max(static_cast<int>(std::floor(minX)) - 1, 0);
+    const int bx1 = std::min(static_cast<int>(std::ceil(maxX)) + 2, t.width);
+    const int by0 = std::max({static_cast<int>(std::floor(minY)) - 1, 0, t.clipY0});
+    const int by1 = std::min({static_cast<int>(std::ceil(maxY)) + 2, t.height, t.clipY1});
+    const int wx0 = std::max(bx0, t.clipX0), wx1 = std::min(bx1, t.clipX1);
+    if (wx0 >= wx1) return;
+    const float invLen2 = 1 / len2, invRamp = 1 / (kBandFadeIn + kBandFadeOut);
+    const float halfSlope = b.half - a.half, dAlong = dx * invLen2;
+    // Per row, where the reach and the two ends cross it: x = base + slope * (py - end.y).
+    const bool steep = std::fabs(nx) > 1e-6f;
+    const float reachSlope = steep ? -ny / nx : 0, reachHalf = steep ? std::fabs(reach / nx) : 0;
+    const float reachSlack = steep ? 0.05f + 0.001f / std::fabs(nx) : 0;
+    const float endSlope[2] = {a.acrossY != 0 ? a.acrossX / a.acrossY : 0,
+                               b.acrossY != 0 ? b.acrossX / b.acrossY : 0};
+#if defined(__SSE2__)
+    const __m128 base = _mm_setr_ps(a.color.r, a.color.g, a.color.b, a.color.a);
+    const __m128 slope = _mm_setr_ps(
+        static_cast<float>(b.color.r - a.color.r), static_cast<float>(b.color.g - a.color.g),
+        static_cast<float>(b.color.b - a.color.b), static_cast<float>(b.color.a - a.color.a));
+#endif
+    for (int y = by0; y < by1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f, oy = py - a.y;
+        int lo = bx0, hi = bx1;
+        // Within reach of the centre line (roughly: the cover below decides).
+        if (steep) {
+            const float mid = a.x + reachSlope * oy;
+            lo = std::max(lo, CeilToInt(mid - reachHalf - reachSlack - 0.5f));
+            hi = std::min(hi, FloorToInt(mid + reachHalf + reachSlack - 0.5f) + 1);
+        } else if (std::fabs(ny * oy) > reach) {
+            continue;
+        }
+        // Ahead of the first end and short of the second, decided exactly.
+        for (int end = 0; end < 2 && lo < hi; ++end) {
+            const BandEnd& e = end == 0 ? a : b;
+            auto inside = [&](int x) {
+                const float ahead = AheadOf(e, static_cast<float>(x) + 0.5f, py);
+                return end == 0 ? ahead >= 0 : ahead < 0;
+            };
+            if (e.acrossY == 0) {
+                if (!inside(lo)) hi = lo;
+                continue;
+            }
+            const float guess = e.x + endSlope[end] * (py - e.y) - 0.5f;
+            Narrow(lo, hi, (e.acrossY > 0) == (end == 0), guess, inside);
+        }
+        if (lo >= hi) continue;
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        const float ox = static_cast<float>(lo) + 0.5f - a.x;
+        float along = (ox * dx + oy * dy) * invLen2;
+        float across = ox * nx + oy * ny;
+        for (int x = lo; x < hi; ++x, along += dAlong, across += nx) {
+            if (x < wx0 || x >= wx1) continue;
+            const float at = std::clamp(along, 0.0f, 1.0f);
+            const float cover =
+                (a.half + halfSlope * at + kBandFadeOut - std::fabs(across)) * invRamp;
+            if (!(cover > 0)) continue;
+#if defined(__SSE2__)
+            const __m128 col =
+                _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(slope, _mm_set1_ps(at))), _mm_set1_ps(0.5f));
+            alignas(16) int ch[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ch), _mm_cvttps_epi32(col));
+            const int r = ch[0], g = ch[1], bl = ch[2], opaque = ch[3];
+#else
+            auto mix = [&](int ca, int cb) {
+                return static_cast<int>(static_cast<float>(ca) + static_cast<float>(cb - ca) * at +
+                                        0.5f);
+            };
+            const int r = mix(a.color.r, b.color.r), g = mix(a.color.g, b.color.g),
+                      bl = mix(a.color.b, b.color.b), opaque = mix(a.color.a, b.color.a);
+#endif
+            const int al =
+                static_cast<int>(std::min(cover, 1.0f) * static_cast<float>(opaque) + 0.5f);
+            if (al >= 255)
+                row[x] = (static_cast<std::uint32_t>(r) << 16) |
+                         (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(bl);
+            else if (al > 0)
+                row[x] = Blend(row[x], {r, g, bl, al}, al);
+        }
+    }
+}
+
+}  // namespace
+
+void FillBands(const PixelTarget& t, const BandStretch* bands, size_t count) {
+    for (size_t i = 0; i < count; ++i) FillBand(t, bands[i]);
+}
+
+void AppendBandTriangles(const BandStretch& band, std::vector<FillVertex>& corners) {
+    // Four corners across each end: clear, core, core, clear.
+    FillVertex across[2][4];
+    const BandEnd* ends[2] = {&band.from, &band.to};
+    for (int e = 0; e < 2; ++e) {
+        const BandEnd& p = *ends[e];
+        Color8 clear = p.color;
+        clear.a = 0;
+        const std::pair<float, Color8> offsets[4] = {{-(p.half + kBandFadeOut), clear},
+                                                     {-(p.half - kBandFadeIn), p.color},
+                                                     {p.half - kBandFadeIn, p.color},
+                                                     {p.half + kBandFadeOut, clear}};
+        for (int k = 0; k < 4; ++k)
+            across[e][k] = {p.x + p.acrossX * offsets[k].first, p.y + p.acrossY * offsets[k].first,
+                            offsets[k].second};
+    }
+    for (int k = 0; k < 3; ++k) {
+        const FillVertex &a0 = across[0][k], &a1 = across[0][k + 1], &b0 = across[1][k],
+                         &b1 = across[1][k + 1];
+        corners.insert(corners.end(), {a0, b0, a1, a1, b0, b1});
+    }
 }
 
 PremultipliedImage CaptureImage(int width, int height,

@@ -49,6 +49,28 @@ void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* 
 void FillTriangleList(const PixelTarget& t, const FillVertex* corners, size_t cornerCount,
                       bool blend);
 
+// One stretch of a thin band facing the eye (a ring seen from afar): its
+// centre line runs from one end to the other; across it a solid core out to
+// `half - kBandFadeIn` fades to clear at `half + kBandFadeOut`. Stretches that
+// follow each other share an end, and the line through that end along its
+// `across` direction gives each pixel there to exactly one of the two.
+constexpr float kBandFadeIn = 0.4f, kBandFadeOut = 0.6f;
+struct BandEnd {
+    float x = 0, y = 0;              // window pixels, on the centre line
+    float acrossX = 0, acrossY = 1;  // unit length, across the band
+    float half = 1;
+    Color8 color;
+};
+struct BandStretch {
+    BandEnd from, to;
+};
+
+// The stretches straight into the target, blended by their soft edges, clipped.
+void FillBands(const PixelTarget& t, const BandStretch* bands, size_t count);
+// The same stretch as six triangles (three corners each, one after the other)
+// for a renderer that draws triangles only: faded edge, core, faded edge.
+void AppendBandTriangles(const BandStretch& band, std::vector<FillVertex>& corners);
+
 // A small picture drawn once and copied many times: 0xAARRGGBB, colour already multiplied by alpha.
 struct PremultipliedImage {
     int width = 0, height = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -114,6 +116,89 @@ TEST(FillTriangles, ColoursBlendAcrossTheTriangleAndWindingDoesNotMatter) {
     EXPECT_GT((mid >> 8) & 255, 60u) << "green reaches the middle";
     EXPECT_GT(mid & 255, 60u) << "blue reaches the middle";
     EXPECT_EQ(a.At(31, 31), 0u) << "outside the diagonal";
+}
+
+// A ring of band stretches around (32, 32), `n` of them, as a thin ring seen from afar gives.
+std::vector<BandStretch> Ring(int n, float radius, Color8 a, Color8 b) {
+    std::vector<BandEnd> ends;
+    for (int i = 0; i < n; ++i) {
+        const float u = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        // Across = the centre line's direction turned a quarter, as from the neighbours.
+        ends.push_back({32 + radius * std::cos(u), 32 + radius * std::sin(u), -std::cos(u),
+                        -std::sin(u), 1.3f, i % 2 ? a : b});
+    }
+    std::vector<BandStretch> ring;
+    for (int i = 0; i < n; ++i)
+        ring.push_back({ends[static_cast<size_t>(i)], ends[static_cast<size_t>((i + 1) % n)]});
+    return ring;
+}
+
+int Channel(std::uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 255);
+}
+
+// See-through stretches blend every pixel once: no darker seam where two
+// meet, no gap between them, and drawn in parts through clips they come out
+// as drawn whole.
+TEST(FillBands, StretchesSharingAnEndCoverItsPixelsOnceAndClipExactly) {
+    for (int n : {7, 24, 160}) {
+        const Color8 half{255, 255, 255, 128};
+        const std::vector<BandStretch> ring = Ring(n, 20, half, half);
+        Canvas32 whole(64, 64, 0);
+        FillBands(whole.Target(), ring.data(), ring.size());
+        int covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_LE(Channel(whole.At(x, y), 0), 0x80)
+                    << n << ": drawn twice at " << x << "," << y;
+                covered += whole.At(x, y) == 0x808080u;
+            }
+        // The core along every stretch's centre line.
+        for (const BandStretch& b : ring)
+            for (float k : {0.25f, 0.5f, 0.75f}) {
+                const int x = static_cast<int>(b.from.x + (b.to.x - b.from.x) * k);
+                const int y = static_cast<int>(b.from.y + (b.to.y - b.from.y) * k);
+                EXPECT_EQ(whole.At(x, y), 0x808080u) << n << ": gap at " << x << "," << y;
+            }
+        // A core 1.8 px wide around a circumference of 126 px.
+        EXPECT_GT(covered, 180) << n;
+        Canvas32 parts(64, 64, 0);
+        for (auto [x0, y0, x1, y1] : {std::array{0, 0, 33, 29}, std::array{33, 0, 64, 29},
+                                      std::array{0, 29, 17, 64}, std::array{17, 29, 64, 64}}) {
+            PixelTarget t = parts.Target();
+            t.clipX0 = x0, t.clipY0 = y0, t.clipX1 = x1, t.clipY1 = y1;
+            FillBands(t, ring.data(), ring.size());
+        }
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(parts.At(x, y), whole.At(x, y)) << n << ": " << x << "," << y;
+    }
+}
+
+// A renderer that draws only triangles gets the same band as six triangles a
+// stretch; the two differ only in how the soft edges round.
+TEST(FillBands, AsTrianglesTheyLookTheSame) {
+    const std::vector<BandStretch> ring = Ring(48, 24, {230, 120, 40, 255}, {60, 200, 220, 255});
+    Canvas32 bands(64, 64, 0x102030u), triangles(64, 64, 0x102030u);
+    FillBands(bands.Target(), ring.data(), ring.size());
+    std::vector<FillVertex> corners;
+    for (const BandStretch& b : ring) AppendBandTriangles(b, corners);
+    ASSERT_EQ(corners.size(), ring.size() * 18);
+    FillTriangleList(triangles.Target(), corners.data(), corners.size(), true);
+    int worst = 0;
+    long sum = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d =
+                    std::abs(Channel(bands.At(x, y), shift) - Channel(triangles.At(x, y), shift));
+                worst = std::max(worst, d);
+                sum += d;
+            }
+    EXPECT_LE(worst, 64);
+    EXPECT_LT(static_cast<double>(sum) / (64 * 64 * 3), 1.0);
+    // About 3.8 px wide around 151 px.
+    EXPECT_LT(bands.Count(0x102030u), 64 * 64 - 450) << "the ring was drawn";
 }
 
 // A captured picture copied onto a background gives what drawing straight
