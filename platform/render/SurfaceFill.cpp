@@ -22,6 +22,15 @@ inline std::uint32_t Blend(std::uint32_t dst, Rgba8 c, int a) {
            static_cast<std::uint32_t>(mix(c.b, db));
 }
 
+#if defined(__SSE2__)
+// (v + 1 + (v >> 8)) >> 8 is v / 255 for every v up to 255 * 255 + 127, which
+// is as far as a blend of two channels goes; in 16-bit lanes.
+inline __m128i DivideBy255(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)),
+                          8);
+}
+#endif
+
 // Coverage 0..255 of corner pixel (col, row) counted from the rectangle's
 // outer corner, for a corner of radius r.
 inline int CornerCoverage(int col, int row, int r) {
@@ -360,19 +369,21 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
     const int wx0 = std::max(bx0, t.clipX0), wx1 = std::min(bx1, t.clipX1);
     if (wx0 >= wx1) return;
     const float invLen2 = 1 / len2, invRamp = 1 / (kBandFadeIn + kBandFadeOut);
-    const float halfSlope = b.half - a.half, dAlong = dx * invLen2;
+    const float halfSlope = b.half - a.half;
     // Per row, where the reach and the two ends cross it: x = base + slope * (py - end.y).
     const bool steep = std::fabs(nx) > 1e-6f;
     const float reachSlope = steep ? -ny / nx : 0, reachHalf = steep ? std::fabs(reach / nx) : 0;
     const float reachSlack = steep ? 0.05f + 0.001f / std::fabs(nx) : 0;
+#if !defined(__SSE2__)
+    const float dAlong = dx * invLen2;
     const float endSlope[2] = {a.acrossY != 0 ? a.acrossX / a.acrossY : 0,
                                b.acrossY != 0 ? b.acrossX / b.acrossY : 0};
-#if defined(__SSE2__)
-    const __m128 base = _mm_setr_ps(a.color.r, a.color.g, a.color.b, a.color.a);
-    const __m128 slope = _mm_setr_ps(
-        static_cast<float>(b.color.r - a.color.r), static_cast<float>(b.color.g - a.color.g),
-        static_cast<float>(b.color.b - a.color.b), static_cast<float>(b.color.a - a.color.a));
 #endif
+    const float base[4] = {static_cast<float>(a.color.r), static_cast<float>(a.color.g),
+                           static_cast<float>(a.color.b), static_cast<float>(a.color.a)};
+    const float slope[4] = {
+        static_cast<float>(b.color.r - a.color.r), static_cast<float>(b.color.g - a.color.g),
+        static_cast<float>(b.color.b - a.color.b), static_cast<float>(b.color.a - a.color.a)};
     for (int y = by0; y < by1; ++y) {
         const float py = static_cast<float>(y) + 0.5f, oy = py - a.y;
         int lo = bx0, hi = bx1;
@@ -384,6 +395,77 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
         } else if (std::fabs(ny * oy) > reach) {
             continue;
         }
+#if defined(__SSE2__)
+        // Four pixels at a time and no branch per pixel: a pixel not ahead of
+        // the first end and short of the second, or out of reach, gets no cover
+        // and is left as it is.
+        lo = std::max(lo, wx0);
+        hi = std::min(hi, wx1);
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+        const __m128 signBit = _mm_set1_ps(-0.0f);
+        const __m128 aheadA = _mm_set1_ps(a.acrossX * (py - a.y)),
+                     aheadB = _mm_set1_ps(b.acrossX * (py - b.y));
+        const __m128 alongY = _mm_set1_ps(oy * dy), acrossY = _mm_set1_ps(oy * ny);
+        const __m128i zeroI = _mm_setzero_si128(), byte = _mm_set1_epi32(255);
+        for (int x = lo; x < hi; x += 4) {
+            const int n = std::min(4, hi - x);
+            alignas(16) std::uint32_t there[4] = {0, 0, 0, 0};
+            for (int i = 0; i < n; ++i) there[i] = row[x + i];
+            const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(there));
+            const __m128 px = _mm_add_ps(
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
+                half);
+            // AheadOf, lane by lane.
+            const __m128 fromA = _mm_sub_ps(
+                _mm_mul_ps(_mm_set1_ps(a.acrossY), _mm_sub_ps(px, _mm_set1_ps(a.x))), aheadA);
+            const __m128 fromB = _mm_sub_ps(
+                _mm_mul_ps(_mm_set1_ps(b.acrossY), _mm_sub_ps(px, _mm_set1_ps(b.x))), aheadB);
+            const __m128 owned = _mm_and_ps(_mm_cmpge_ps(fromA, zero), _mm_cmplt_ps(fromB, zero));
+            const __m128 ox = _mm_sub_ps(px, _mm_set1_ps(a.x));
+            const __m128 at = _mm_min_ps(
+                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(ox, _mm_set1_ps(dx)), alongY),
+                                      _mm_set1_ps(invLen2)),
+                           zero),
+                one);
+            const __m128 across =
+                _mm_andnot_ps(signBit, _mm_add_ps(_mm_mul_ps(ox, _mm_set1_ps(nx)), acrossY));
+            __m128 cover =
+                _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_set1_ps(a.half),
+                                                            _mm_mul_ps(_mm_set1_ps(halfSlope), at)),
+                                                 _mm_set1_ps(kBandFadeOut)),
+                                      across),
+                           _mm_set1_ps(invRamp));
+            cover = _mm_and_ps(owned, _mm_min_ps(_mm_max_ps(cover, zero), one));
+            auto channel = [&](int i) {
+                return _mm_cvttps_epi32(_mm_add_ps(
+                    _mm_add_ps(_mm_set1_ps(base[i]), _mm_mul_ps(_mm_set1_ps(slope[i]), at)), half));
+            };
+            const __m128i al =
+                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, _mm_cvtepi32_ps(channel(3))), half));
+            // Blend: (colour * al + there * (255 - al) + 127) / 255, which is the colour at 255.
+            const __m128i al16 = _mm_packs_epi32(al, al);
+            const __m128i inv16 = _mm_sub_epi16(_mm_set1_epi16(255), al16);
+            auto mix = [&](__m128i s, __m128i t) {
+                return DivideBy255(_mm_add_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(s, al16), _mm_mullo_epi16(t, inv16)),
+                    _mm_set1_epi16(127)));
+            };
+            const __m128i rg = mix(_mm_packs_epi32(channel(0), channel(1)),
+                                   _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(d, 16), byte),
+                                                   _mm_and_si128(_mm_srli_epi32(d, 8), byte)));
+            const __m128i bb = mix(_mm_packs_epi32(channel(2), channel(2)),
+                                   _mm_packs_epi32(_mm_and_si128(d, byte), _mm_and_si128(d, byte)));
+            const __m128i out =
+                _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zeroI), 16),
+                                          _mm_slli_epi32(_mm_unpackhi_epi16(rg, zeroI), 8)),
+                             _mm_unpacklo_epi16(bb, zeroI));
+            const __m128i keep = _mm_cmpeq_epi32(al, zeroI);
+            _mm_store_si128(reinterpret_cast<__m128i*>(there),
+                            _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out)));
+            for (int i = 0; i < n; ++i) row[x + i] = there[i];
+        }
+#else
         // Ahead of the first end and short of the second, decided exactly.
         for (int end = 0; end < 2 && lo < hi; ++end) {
             const BandEnd& e = end == 0 ? a : b;
@@ -409,20 +491,8 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
             const float cover =
                 (a.half + halfSlope * at + kBandFadeOut - std::fabs(across)) * invRamp;
             if (!(cover > 0)) continue;
-#if defined(__SSE2__)
-            const __m128 col =
-                _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(slope, _mm_set1_ps(at))), _mm_set1_ps(0.5f));
-            alignas(16) int ch[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(ch), _mm_cvttps_epi32(col));
-            const int r = ch[0], g = ch[1], bl = ch[2], opaque = ch[3];
-#else
-            auto mix = [&](int ca, int cb) {
-                return static_cast<int>(static_cast<float>(ca) + static_cast<float>(cb - ca) * at +
-                                        0.5f);
-            };
-            const int r = mix(a.color.r, b.color.r), g = mix(a.color.g, b.color.g),
-                      bl = mix(a.color.b, b.color.b), opaque = mix(a.color.a, b.color.a);
-#endif
+            auto mix = [&](int i) { return static_cast<int>(base[i] + slope[i] * at + 0.5f); };
+            const int r = mix(0), g = mix(1), bl = mix(2), opaque = mix(3);
             const int al =
                 static_cast<int>(std::min(cover, 1.0f) * static_cast<float>(opaque) + 0.5f);
             if (al >= 255)
@@ -431,6 +501,7 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
             else if (al > 0)
                 row[x] = Blend(row[x], {r, g, bl, al}, al);
         }
+#endif
     }
 }
 
@@ -496,7 +567,33 @@ void BlendImage(const PixelTarget& t, const PremultipliedImage& image, int x, in
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.pitch;
         const std::uint32_t* src =
             image.pixels.data() + static_cast<std::ptrdiff_t>(py - y) * image.width - x;
-        for (int px = cx0; px < cx1; ++px) {
+        int px = cx0;
+#if defined(__SSE2__)
+        // Four at a time, the same integer steps as below: clear pixels keep
+        // what is there, the rest get colour + there * (255 - alpha) / 255.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255),
+                      rgb = _mm_set1_epi32(0xFFFFFF), half = _mm_set1_epi16(127);
+        for (; px + 4 <= cx1; px += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + px));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + px));
+            const __m128i alpha = _mm_srli_epi32(s, 24);
+            __m128i inv = _mm_sub_epi32(full, alpha);
+            inv = _mm_packs_epi32(inv, inv);
+            inv = _mm_unpacklo_epi16(inv, inv);
+            const __m128i invLo = _mm_unpacklo_epi32(inv, inv),
+                          invHi = _mm_unpackhi_epi32(inv, inv);
+            const __m128i lo = DivideBy255(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), half));
+            const __m128i hi = DivideBy255(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), half));
+            const __m128i mixed =
+                _mm_and_si128(_mm_adds_epu8(_mm_and_si128(s, rgb), _mm_packus_epi16(lo, hi)), rgb);
+            const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + px),
+                             _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed)));
+        }
+#endif
+        for (; px < cx1; ++px) {
             const std::uint32_t s = src[px];
             const int alpha = static_cast<int>(s >> 24);
             if (alpha == 0) continue;
