@@ -364,8 +364,9 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
     if (!(maxX - minX < 1e5f) || !(maxY - minY < 1e5f)) return;
     const int bx0 = std::max(static_cast<int>(std::floor(minX)) - 1, 0);
     const int bx1 = std::min(static_cast<int>(std::ceil(maxX)) + 2, t.width);
-    const int by0 = std::max({static_cast<int>(std::floor(minY)) - 1, 0, t.clipY0});
-    const int by1 = std::min({static_cast<int>(std::ceil(maxY)) + 2, t.height, t.clipY1});
+    // Rows whose centres lie within half a pixel of the corners.
+    const int by0 = std::max({CeilToInt(minY - 1), 0, t.clipY0});
+    const int by1 = std::min({FloorToInt(maxY) + 1, t.height, t.clipY1});
     const int wx0 = std::max(bx0, t.clipX0), wx1 = std::min(bx1, t.clipX1);
     if (wx0 >= wx1) return;
     const float invLen2 = 1 / len2, invRamp = 1 / (kBandFadeIn + kBandFadeOut);
@@ -409,10 +410,14 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
         const __m128 alongY = _mm_set1_ps(oy * dy), acrossY = _mm_set1_ps(oy * ny);
         const __m128i zeroI = _mm_setzero_si128(), byte = _mm_set1_epi32(255);
         for (int x = lo; x < hi; x += 4) {
+            // Four pixels straight from the row where they are all in it, else through a copy.
+            const bool whole = x + 4 <= t.width;
             const int n = std::min(4, hi - x);
             alignas(16) std::uint32_t there[4] = {0, 0, 0, 0};
-            for (int i = 0; i < n; ++i) there[i] = row[x + i];
-            const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(there));
+            if (!whole)
+                for (int i = 0; i < n; ++i) there[i] = row[x + i];
+            const __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x))
+                                    : _mm_load_si128(reinterpret_cast<const __m128i*>(there));
             const __m128 px = _mm_add_ps(
                 _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
                 half);
@@ -460,10 +465,18 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
                 _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zeroI), 16),
                                           _mm_slli_epi32(_mm_unpackhi_epi16(rg, zeroI), 8)),
                              _mm_unpacklo_epi16(bb, zeroI));
-            const __m128i keep = _mm_cmpeq_epi32(al, zeroI);
-            _mm_store_si128(reinterpret_cast<__m128i*>(there),
-                            _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out)));
-            for (int i = 0; i < n; ++i) row[x + i] = there[i];
+            // Pixels past the span (the clip's edge) are kept as well.
+            const __m128i keep =
+                _mm_or_si128(_mm_cmpeq_epi32(al, zeroI),
+                             _mm_cmpgt_epi32(_mm_setr_epi32(1, 2, 3, 4), _mm_set1_epi32(n)));
+            const __m128i result =
+                _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+            if (whole) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), result);
+            } else {
+                _mm_store_si128(reinterpret_cast<__m128i*>(there), result);
+                for (int i = 0; i < n; ++i) row[x + i] = there[i];
+            }
         }
 #else
         // Ahead of the first end and short of the second, decided exactly.
