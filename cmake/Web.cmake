@@ -35,6 +35,30 @@ pt_web_library(PkgConfig::CURL)
 pt_web_library(nlohmann_json::nlohmann_json INCLUDES ${P}/include)
 pt_web_library(Threads::Threads)
 
+# pt_web_icons(TARGET OUT): the manifest's PNG icons, drawn from the page's own SVG
+# at build time (home screens and install prompts want PNGs of exact sizes).
+# The maskable one is the same drawing over the manifest's background colour
+# to its edges: the launcher cuts its own shape from it, and the orbits lie
+# inside the circle every such shape keeps.
+function(pt_web_icons target out)
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  set(svg ${PROJECT_SOURCE_DIR}/web/icon.svg)
+  set(manifest ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+  file(READ ${manifest} json)
+  string(JSON background GET ${json} background_color)
+  set(icons ${out}/icon-192.png ${out}/icon-512.png ${out}/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${RSVG_CONVERT} -w 192 -h 192 -o ${out}/icon-192.png ${svg}
+    COMMAND ${RSVG_CONVERT} -w 512 -h 512 -o ${out}/icon-512.png ${svg}
+    COMMAND ${RSVG_CONVERT} -w 512 -h 512 -b ${background} -o ${out}/icon-maskable-512.png ${svg}
+    DEPENDS ${svg} ${manifest}
+    COMMENT "PNG icons of the page")
+  add_custom_target(ptable_web_icons DEPENDS ${icons})
+  add_dependencies(${target} ptable_web_icons)
+endfunction()
+
 # pt_web_program(TARGET): the page's script and wasm, the resource package
 # without the narration clips (fetched when first played) and the page files.
 function(pt_web_program target)
@@ -65,6 +89,7 @@ function(pt_web_program target)
     DEPENDS ptable_resources
     COMMENT "Page files and narration clips into ${out}")
   add_dependencies(${target} ptable_web_files)
+  pt_web_icons(${target} ${out})
   # The package is rebuilt when what goes into it changes.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt)
 endfunction()

@@ -14,7 +14,7 @@ PACKAGES=(
 )
 if [ "${1:-}" = web ]; then
   PACKAGES=(emscripten chromium chromium-driver dpkg-dev cmake make pkg-config python3 nodejs
-    nlohmann-json3-dev)
+    nlohmann-json3-dev autotools-dev librsvg2-bin)
 fi
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's toolchain and C libraries. Debian's emscripten and
 # chromium come from apt; SDL2, SDL2_ttf + FreeType, SDL2_image, libsndfile with
-# Ogg/Vorbis/FLAC/Opus and FriBidi are built for wasm from Debian's own source
+# Ogg/Vorbis/FLAC/Opus and MPEG (mpg123, LAME) and FriBidi are built for wasm from Debian's own source
 # packages (emcc's ports would download from the internet) into one prefix in a
 # per-user cache outside the clone, keyed by the package versions and flags, so
 # fresh clones on one machine pay the build once.
@@ -16,14 +16,15 @@ bash tools/setup.sh web
 # first on PATH does not see.
 export NODE_PATH=/usr/share/nodejs
 # Raised whenever a recipe below changes, so an old cache entry is not reused.
-RECIPE=2
+RECIPE=3
 # Threads: the engine's workers (clip decoding, the advert stand-in) run as
 # pthreads, so every library is built with them.
 FLAGS="-O2 -pthread"
 # Source package : binary package whose candidate version names it in the key.
 LIBS=(libsdl2:libsdl2-dev libsdl2-ttf:libsdl2-ttf-dev libsdl2-image:libsdl2-image-dev
   freetype:libfreetype-dev libogg:libogg-dev libvorbis:libvorbis-dev flac:libflac-dev
-  opus:libopus-dev libsndfile:libsndfile1-dev fribidi:libfribidi-dev)
+  opus:libopus-dev mpg123:libmpg123-dev lame:libmp3lame-dev libsndfile:libsndfile1-dev
+  fribidi:libfribidi-dev)
 
 CACHE="${PTABLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ptable-web}"
 mkdir -p "$CACHE"
@@ -110,15 +111,51 @@ LOGS="$CACHE/logs-$KEY"
 rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK" "$LOGS" "$PREFIX"
 
+# A source package whose mirror lacks only the upstream tarball's detached
+# signature (.asc): apt-get has checked each file it got against the signed
+# Sources index, the files are checked once more against the .dsc here, and
+# the tree is unpacked as dpkg-source does for the "3.0 (quilt)" format.
+unpack_without_signature() { # unpack_without_signature DIR
+  local dir=$1 dsc name file sum missing=0
+  dsc=$(find "$dir" -maxdepth 1 -name '*.dsc' | head -1)
+  [ -n "$dsc" ] || return 1
+  grep -q '^Format: 3.0 (quilt)' "$dsc" || return 1
+  while read -r sum _ name; do
+    file="$dir/$name"
+    if [ ! -f "$file" ]; then
+      case "$name" in *.asc) missing=1 ;; *) return 1 ;; esac
+    elif [ "$(sha256sum "$file" | cut -d' ' -f1)" != "$sum" ]; then
+      return 1
+    fi
+  done < <(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep '^ ')
+  [ "$missing" -eq 1 ] || return 1
+  local tree="$dir/unpacked"
+  mkdir -p "$tree"
+  tar -xf "$(find "$dir" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -1)" -C "$tree" \
+    --strip-components=1
+  tar -xf "$(find "$dir" -maxdepth 1 -name '*.debian.tar.*' | head -1)" -C "$tree"
+  if [ -f "$tree/debian/patches/series" ]; then
+    local patch
+    while read -r patch _; do
+      case "$patch" in '' | '#'*) continue ;; esac
+      patch -d "$tree" -p1 -s -N <"$tree/debian/patches/$patch" || return 1
+    done <"$tree/debian/patches/series"
+  fi
+}
+
 # Sources: unpacked with Debian's patches applied.
 for entry in "${LIBS[@]}"; do
   src="${entry%%:*}"
   mkdir -p "$WORK/$src"
-  (cd "$WORK/$src" && apt-get source -qq "$src" >"$LOGS/source-$src.log" 2>&1) || {
-    log "apt-get source $src failed:"
-    tail -20 "$LOGS/source-$src.log" >&2
-    exit 1
-  }
+  if ! (cd "$WORK/$src" && apt-get source -qq "$src" >"$LOGS/source-$src.log" 2>&1); then
+    if unpack_without_signature "$WORK/$src" >>"$LOGS/source-$src.log" 2>&1; then
+      log "  $src: the mirror has no upstream signature; unpacked from the checked files"
+    else
+      log "apt-get source $src failed:"
+      tail -20 "$LOGS/source-$src.log" >&2
+      exit 1
+    fi
+  fi
 done
 srcdir() { find "$WORK/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
 
@@ -148,7 +185,12 @@ ac() { # ac SOURCE-PACKAGE [CONFIGURE OPTIONS...]
   shift
   local s
   s=$(srcdir "$name")
-  # The old config.sub of some of these rejects wasm32-unknown-emscripten.
+  # The old config.sub of some of these rejects wasm32-unknown-emscripten:
+  # --host=wasm32 passes it, and LAME's older one is replaced with Debian's
+  # current copy (autotools-dev), as Debian's own build does.
+  if ! grep -q wasm32 "$s/config.sub" 2>/dev/null && [ -f "$s/config.sub" ]; then
+    cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$s/"
+  fi
   (cd "$s" && emconfigure ./configure --host=wasm32 --prefix="$PREFIX" --disable-shared \
     --enable-static "$@" && emmake make -j"$JOBS" && emmake make install)
 }
@@ -181,9 +223,23 @@ sound_chain() {
     step flac cm flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
       -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF -DWITH_OGG=ON \
       -DWITH_STACK_PROTECTOR=OFF &&
+    wait_for mpeg &&
     step sndfile cm libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-      -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
-      -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON
+      -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DENABLE_CPACK=OFF \
+      -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON &&
+    # libsndfile turns MPEG off quietly when it misses a library; clips downloaded as MP3 need it.
+    if ! grep -q 'define HAVE_MPEG 1' "$WORK/libsndfile-build/src/config.h"; then
+      log "libsndfile was configured without MPEG (see $LOGS/sndfile.log)"
+      return 1
+    fi
+}
+
+# MP3: mpg123 decodes; libsndfile takes MPEG only together with LAME's encoder.
+mpeg_chain() {
+  step mpg123 ac mpg123 --with-cpu=generic_fpu --enable-network=no --with-audio=dummy \
+    --enable-modules=no &&
+    step lame ac lame --disable-frontend --disable-decoder --disable-analyzer-hooks \
+      --disable-gtktest && touch "$WORK/mpeg.done"
 }
 
 text_chain() {
@@ -192,16 +248,18 @@ text_chain() {
     step fribidi ac fribidi --disable-debug
 }
 
-wait_for() { # the video chain's SDL2_ttf needs FreeType from the text chain
+wait_for() { # SDL2_ttf needs FreeType from the text chain, libsndfile the MPEG chain
   while [ ! -e "$WORK/$1.done" ]; do
-    if [ -e "$WORK/text.failed" ]; then return 1; fi
+    if [ -e "$WORK/text.failed" ] || [ -e "$WORK/mpeg.failed" ]; then return 1; fi
     sleep 2
   done
 }
 
-# Three independent chains side by side: SDL2's long configure overlaps the rest.
+# Independent chains side by side: SDL2's long configure overlaps the rest.
 (text_chain || touch "$WORK/text.failed") &
 text=$!
+(mpeg_chain || touch "$WORK/mpeg.failed") &
+mpeg=$!
 video_chain &
 video=$!
 sound_chain &
@@ -209,6 +267,8 @@ sound=$!
 ok=1
 wait $text || ok=0
 [ ! -e "$WORK/text.failed" ] || ok=0
+wait $mpeg || ok=0
+[ ! -e "$WORK/mpeg.failed" ] || ok=0
 wait $video || ok=0
 wait $sound || ok=0
 if [ $ok -ne 1 ]; then

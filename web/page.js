@@ -18,6 +18,7 @@
     }
   };
 
+  // The browser's language, until the app says which one its interface speaks.
   function language() {
     var asked = params.get("lang");
     var list = asked ? [asked] : (navigator.languages || [navigator.language || "en"]);
@@ -27,6 +28,8 @@
     }
     return "en";
   }
+  var interfaceLanguage = null;
+  function pageLanguage() { return interfaceLanguage || language(); }
 
   // What the browser tests read: the log, notices, files, the end of a run.
   var hook = {
@@ -34,6 +37,7 @@
     notices: [],
     offered: [],
     announced: [],
+    interfaceLanguage: null,
     exitCode: null,
     firstFrameTime: null,
     frameWork: [],
@@ -115,7 +119,7 @@
     hook.notices.push(key);
     var texts = NOTICES[key];
     if (!texts) return;
-    var lang = language();
+    var lang = pageLanguage();
     var box = document.getElementById("notice");
     box.textContent = texts[lang];
     box.lang = lang;
@@ -172,7 +176,7 @@
   var ARABIC = /[\u0600-\u06FF]/;
   function say(element, text) {
     element.textContent = text;
-    element.lang = ARABIC.test(text) ? "ar" : language();
+    element.lang = ARABIC.test(text) ? "ar" : pageLanguage();
     element.dir = ARABIC.test(text) ? "rtl" : "ltr";
   }
 
@@ -247,6 +251,10 @@
     ptableNotice: showNotice,
     ptableMirror: mirror,
     ptableAnnounce: announce,
+    ptableInterfaceLanguage: function (code) {
+      hook.interfaceLanguage = code;
+      if (NOTICES["clip-offline"][code]) interfaceLanguage = code;
+    },
     ptableOfferFile: offerFile,
     ptableFrameShown: function () {
       var now = performance.now();

@@ -6,7 +6,8 @@
 
 var CACHE = "ptable-v1";
 var APP = ["./", "index.html", "page.js", "ptable.js", "ptable.wasm", "ptable.data",
-           "ptable.worker.js", "manifest.webmanifest", "icon.svg"];
+           "ptable.worker.js", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
+           "icon-maskable-512.png"];
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(APP); })

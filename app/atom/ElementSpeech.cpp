@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/atom/ElementFacts.h"
 #include "app/atom/ElementTables.h"
 #include "app/shell/Languages.h"
 
@@ -40,11 +41,19 @@ std::string AtomViewSummary(int atomIndex, int language) {
     const int counts[kParticleCount] = {protons, kNeutrons[row], protons};
     for (std::size_t p = 0; p < kParticleCount; ++p)
         text += (p == 0 ? ". " : ", ") + Piece(kPartsNames[p][l]) + " " + std::to_string(counts[p]);
-    text += ". " + InterfaceText(static_cast<int>(l), "speech.shells");
+    const int lang = static_cast<int>(l);
+    text += ". " + InterfaceText(lang, "speech.shells");
     for (std::int32_t electrons : kElectronShells[row]) {
         if (electrons == 0) break;
         text += " " + std::to_string(electrons);
     }
+    const ElementFacts facts = FactsOf(atomIndex);
+    text += ". " + InterfaceText(lang, "atom.facts.weight") + " " + Piece(facts.weight) + " " +
+            InterfaceText(lang, "atom.facts.unit");
+    if (facts.group)
+        text += ", " + InterfaceText(lang, "atom.facts.group") + " " + std::to_string(*facts.group);
+    text += ", " + InterfaceText(lang, "atom.facts.period") + " " + std::to_string(facts.period) +
+            ", " + InterfaceText(lang, "atom.facts.block") + " " + facts.block;
     return text;
 }
 

@@ -12,7 +12,10 @@ namespace ptable {
 std::string ElementSummary(int atomIndex, int language);
 
 // The summary, then the atom view's figures: protons, neutrons and electrons
-// with their counts, and the electrons of each occupied shell, innermost first.
+// with their counts, the electrons of each occupied shell, innermost first,
+// and the facts panel's rows (atomic weight with its unit, group, period,
+// block), each under its heading. An element of no group has no group row:
+// the panel's dash says nothing when read out.
 std::string AtomViewSummary(int atomIndex, int language);
 
 }  // namespace ptable

@@ -12,6 +12,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/gestures/TouchGestures.h"
+#include "platform/render/WindowHost.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ pt::Image& ButtonPicture(pt::Button* button, const char* member) {
     return pt::Ref(button, member).GetObject().Get(kButtonPictureChild).Require<pt::Image>();
 }
 
-
 }  // namespace
 
 void StartPtableApp::Start() {
@@ -106,6 +106,9 @@ void StartPtableApp::Start() {
 void StartPtableApp::GoChangeLag() {
     ButtonPicture(LangButton, "LangButton").sprite =
         Picture(LangButtonImage, laguge.size(), currentLangID, "LangButtonImage");
+    // The page's own texts (an offline notice) speak the chosen language too.
+    if (const ptable::Language* language = ptable::FindLanguage(currentLangID))
+        pt::HostInterfaceLanguage(language->code);
     UpdateUIText();
     pt::Use(*this, &StartPtableApp::atomChanger).SetUpAtom();
     pt::Use(*this, &StartPtableApp::atomChanger).RebiuldPlayList();

@@ -1,8 +1,10 @@
 // The keyboard step of the table scene, built last: KeyboardFocus on the
 // controllers and the focus ring as the canvas's last child, so the ring is
-// drawn over everything of the interface.
+// drawn over everything of the interface; beside the focus, the reading of
+// the cell under a finger for screen readers.
 #include "app/capture/ScreenShoot.h"
 #include "app/shell/KeyboardFocus.h"
+#include "app/table/ElementUnderPointer.h"
 #include "app/table/TableSearchField.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/TableScene.h"
@@ -21,6 +23,8 @@ void BuildKeyboard(pt::Scene& scene, TableSceneParts& parts) {
     // While the table's search holds text, Space is part of it and Enter is its own.
     if (const auto* search = scene.FindComponent<TableSearchField>())
         focus->typingText = [search] { return !search->Query().empty(); };
+
+    parts.controllers->AddComponent<ElementUnderPointer>()->app = parts.startPtableApp;
 }
 
 }  // namespace ptable

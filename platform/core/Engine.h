@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,13 @@ class Engine {
     std::vector<TextInputEvent> TakeTextEvents() { return std::exchange(textQueue_, {}); }
     Event<KeyEvent&> keys;
     Event<const TextInputEvent&> textInput;
+    // Where a person points, in window pixels, for a screen reader that reads
+    // what lies under a finger: the first pointer held down (the input step
+    // sets it each frame), else the mouse resting over the window with no
+    // button held (the backend reports it; a touch screen has none).
+    std::optional<Vec2> PointedAt() const { return heldPointer_ ? heldPointer_ : hover_; }
+    void SetHeldPointer(std::optional<Vec2> at) { heldPointer_ = at; }
+    void SetHover(std::optional<Vec2> at) { hover_ = at; }
     // Text input on: a phone raises its on-screen keyboard, kept clear of
     // `field` (window pixels). A desktop delivers typed text whether it is on
     // or not, so a hardware keyboard types without a tap first.
@@ -161,6 +169,8 @@ class Engine {
     std::vector<PointerEvent> pointerQueue_;
     std::vector<KeyEvent> keyQueue_;
     std::vector<TextInputEvent> textQueue_;
+    std::optional<Vec2> heldPointer_;
+    std::optional<Vec2> hover_;
     bool textInputOn_ = false;
     Rect textInputField_;
     std::vector<RunningTask> tasks_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/io/ScreenCapture.h"
@@ -62,6 +63,7 @@ class WindowBackend final : public DrawingBackend {
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
                     if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetInBackground(true);
                     if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetInBackground(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_LEAVE) engine.SetHover(std::nullopt);
                     break;
                 // Phones: the system switches the app away and back.
                 case SDL_APP_WILLENTERBACKGROUND:
@@ -75,8 +77,12 @@ class WindowBackend final : public DrawingBackend {
                     MouseButton(engine, ev.button);
                     break;
                 case SDL_MOUSEMOTION:
-                    if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseButton_ != 0)
+                    if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                    // A mouse moving with no button held only says where it rests.
+                    if (mouseButton_ != 0)
                         Queue(engine, PointerAction::Move, 0, ToPixels(ev.motion.x, ev.motion.y));
+                    else
+                        engine.SetHover(ToPixels(ev.motion.x, ev.motion.y));
                     break;
                 case SDL_MOUSEWHEEL:
                     MouseWheel(engine, ev.wheel);

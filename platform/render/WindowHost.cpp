@@ -17,6 +17,8 @@ void HostMirrorScreen(Engine&, Scene&) {}
 
 void HostAnnounce(const std::string&) {}
 
+void HostInterfaceLanguage(const std::string&) {}
+
 bool HostOpenAddress(const std::string& address) {
     if (SDL_OpenURL(address.c_str()) != 0) {
         LogSdlError("SDL_OpenURL failed for '" + address + "'");

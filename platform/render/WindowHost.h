@@ -29,6 +29,11 @@ void HostMirrorScreen(Engine& engine, Scene& scene);
 // nothing happens there. Arabic comes in logical order, unshaped.
 void HostAnnounce(const std::string& text);
 
+// The language the app's interface speaks from now on (a code: "ar"): the
+// page's own texts (its notices) and its mirror follow it, not the browser's
+// language. A desktop window has no texts of its own, so nothing happens there.
+void HostInterfaceLanguage(const std::string& code);
+
 // Hands an address to the system (never through a shell); false, logged,
 // when it could not. A page opens web addresses in a new tab; a device path
 // (a screenshot) has nothing to open there, as the page offered the file itself.

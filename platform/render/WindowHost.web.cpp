@@ -72,6 +72,12 @@ EM_JS(void, SendAnnouncement, (const char* text), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, SendInterfaceLanguage, (const char* code), {
+    if (Module.ptableInterfaceLanguage) Module.ptableInterfaceLanguage(UTF8ToString(code));
+});
+// clang-format on
+
 // Frames between two looks at what the screen shows: often enough for a
 // person, rare enough to cost nothing.
 constexpr long long kMirrorEveryFrames = 10;
@@ -146,6 +152,10 @@ void HostMirrorScreen(Engine& engine, Scene& scene) {
 
 void HostAnnounce(const std::string& text) {
     SendAnnouncement(text.c_str());
+}
+
+void HostInterfaceLanguage(const std::string& code) {
+    SendInterfaceLanguage(code.c_str());
 }
 
 void HostFollowScreen(SDL_Window* window) {

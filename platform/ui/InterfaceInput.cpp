@@ -1,6 +1,7 @@
 // Pointer events to widget presses, slider drags and gestures.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Interface.h"
@@ -107,6 +108,8 @@ void InterfaceInput::BeginFrame(Engine& engine, Scene& scene) {
                 break;
         }
     }
+    engine.SetHeldPointer(pointers_.empty() ? std::nullopt
+                                            : std::optional<Vec2>(pointers_.front().position));
     for (KeyEvent& e : engine.TakeKeyEvents())
         Engine::Guarded("key", [&] { engine.keys.Invoke(e); });
     for (const TextInputEvent& e : engine.TakeTextEvents())

@@ -1,0 +1,102 @@
+// The element under a finger or the mouse, as a screen reader is told it:
+// once per change of element, kept over gaps, forgotten when the pointer goes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/table/ElementUnderPointer.h"
+#include "content/scenes/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/io/Resources.h"
+#include "platform/ui/Interface.h"
+
+namespace {
+
+class ElementUnderPointerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pt::Log::SetEcho(false);
+        pt::Log::Clear();
+        pt::Resources::SetRoot(PTABLE_RESOURCES);
+        ptable::RegisterScenes(engine);
+        engine.device.systemLanguage = "en";
+        engine.device.headless = true;
+        engine.AddSystem(&input);
+        engine.LoadScene(ptable::kTableSceneName);
+        // The cells are cloned in the first frame and laid out in the next.
+        engine.Step();
+        engine.Step();
+        reader = engine.ActiveScene()->FindComponent<ptable::ElementUnderPointer>();
+        ASSERT_NE(reader, nullptr);
+    }
+    void TearDown() override { engine.RemoveSystem(&input); }
+    pt::Vec2 Cell(const std::string& rowAndCell, pt::Vec2 offset = {}) {
+        pt::Rect r =
+            pt::InterfaceRect(engine.ActiveScene()->Get("UICanvas/Periodic table/" + rowAndCell));
+        return r.Center() + offset;
+    }
+    void Finger(pt::PointerAction action, pt::Vec2 at) {
+        pt::PointerEvent e;
+        e.action = action;
+        e.position = at;
+        engine.QueuePointer(e);
+    }
+
+    pt::InterfaceInput input;
+    pt::Engine engine;
+    ptable::ElementUnderPointer* reader = nullptr;
+};
+
+TEST_F(ElementUnderPointerTest, TheMouseResting) {
+    struct Step {
+        const char* what;
+        std::optional<pt::Vec2> hover;
+        int told;
+    };
+    const Step steps[] = {
+        {"on iron", Cell("Raw3/Cell7"), 26},
+        {"elsewhere on iron", Cell("Raw3/Cell7", {3, -4}), 26},
+        {"on cobalt", Cell("Raw3/Cell8"), 27},
+        {"over the empty places of the first row", Cell("Raw0/Cell5"), 27},
+        {"off the window", std::nullopt, 0},
+        {"back on cobalt", Cell("Raw3/Cell8"), 27},
+    };
+    for (const Step& s : steps) {
+        engine.SetHover(s.hover);
+        engine.Step();
+        EXPECT_EQ(reader->Told(), s.told) << s.what;
+    }
+}
+
+TEST_F(ElementUnderPointerTest, AFingerSlidingOverARowAndLifted) {
+    engine.SetHover(Cell("Raw0/Cell0"));  // a mouse resting on hydrogen
+    engine.Step();
+    ASSERT_EQ(reader->Told(), 1);
+    Finger(pt::PointerAction::Down, Cell("Raw3/Cell7"));
+    engine.Step();
+    EXPECT_EQ(reader->Told(), 26) << "a held finger comes before the resting mouse";
+    Finger(pt::PointerAction::Move, Cell("Raw3/Cell8"));
+    engine.Step();
+    EXPECT_EQ(reader->Told(), 27);
+    engine.SetHover(std::nullopt);
+    Finger(pt::PointerAction::Up, Cell("Raw3/Cell8"));
+    engine.Step();
+    EXPECT_EQ(reader->Told(), 0);
+    EXPECT_TRUE(engine.ActiveScene()->Get("UICanvas/Periodic table").ActiveInHierarchy())
+        << "a finger that left the cell it pressed opens nothing";
+}
+
+TEST_F(ElementUnderPointerTest, NothingIsReadWhereTheTableIsCovered) {
+    // The atom view hides the table: the finger is over the atom, not a cell.
+    Finger(pt::PointerAction::Down, Cell("Raw3/Cell7"));
+    Finger(pt::PointerAction::Up, Cell("Raw3/Cell7"));
+    engine.Step();
+    ASSERT_TRUE(pt::Log::Contains("Will open Atom with ID: 26"));
+    engine.SetHover(Cell("Raw3/Cell8"));
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(reader->Told(), 0);
+}
+
+}  // namespace
