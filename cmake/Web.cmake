@@ -28,7 +28,7 @@ endfunction()
 pt_web_library(PkgConfig::SDL2 INCLUDES ${P}/include/SDL2 ${P}/include
   LIBS SDL2_ttf SDL2_image freetype SDL2)
 pt_web_library(PkgConfig::SNDFILE INCLUDES ${P}/include
-  LIBS sndfile vorbisenc vorbisfile vorbis FLAC opus ogg)
+  LIBS sndfile vorbisenc vorbisfile vorbis FLAC opus ogg mpg123 mp3lame)
 pt_web_library(PkgConfig::FRIBIDI INCLUDES ${P}/include/fribidi LIBS fribidi)
 # Downloads go through the browser's fetch instead of libcurl.
 pt_web_library(PkgConfig::CURL)
@@ -54,7 +54,7 @@ function(pt_web_icons target out)
     COMMAND ${RSVG_CONVERT} -w 512 -h 512 -o ${out}/icon-512.png ${svg}
     COMMAND ${RSVG_CONVERT} -w 512 -h 512 -b ${background} -o ${out}/icon-maskable-512.png ${svg}
     DEPENDS ${svg} ${manifest}
-    COMMENT "PNG icons of the page")
+    COMMENT "PNG icons of the page" VERBATIM)
   add_custom_target(ptable_web_icons DEPENDS ${icons})
   add_dependencies(${target} ptable_web_icons)
 endfunction()

@@ -64,4 +64,31 @@ async function readFile(page, file) {
   return Buffer.from(b64, "base64");
 }
 
-module.exports = {ROOT, SERVED, startServer, launch, serveScript, runPage, readFile};
+// An object of a scene dump by its path; null when there is none.
+function findObject(dump, objectPath) {
+  const find = (objects) => {
+    for (const o of objects) {
+      if (o.path === objectPath) return o;
+      const hit = find(o.children || []);
+      if (hit) return hit;
+    }
+    return null;
+  };
+  return find(dump.objects);
+}
+
+// The centre of an interface object in window pixels (CSS pixels at a
+// device-pixel ratio of 1), from its dumped screen rectangle.
+function centreOf(dump, objectPath) {
+  const o = findObject(dump, objectPath);
+  if (!o) throw new Error("no object " + objectPath);
+  const rect = o.components.find((c) => c.type === "RectTransform").screenRect;
+  return {x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2};
+}
+
+async function waitForFile(page, file, timeout = 60000) {
+  await page.waitForFunction((f) => window.ptable && window.ptable.exists(f), {timeout, polling: 50}, file);
+}
+
+module.exports = {ROOT, SERVED, startServer, launch, serveScript, runPage, readFile, findObject, centreOf,
+                  waitForFile};

@@ -5,6 +5,8 @@ const {test, before, after} = require("node:test");
 const assert = require("node:assert/strict");
 const b = require("./browser.js");
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
 let server, browser;
 before(async () => {
   server = await b.startServer();
@@ -23,9 +25,9 @@ function flatten(node, out = []) {
 }
 
 const cases = [
-  {lang: "en", name: "Iron"},
-  {lang: "ar", name: "حديد"},
-  {lang: "fr", name: "Le fer"},
+  {lang: "en", name: "Iron", facts: "Shells 2 8 14 2. Atomic weight 55.8 u, Group 8, Period 4, Block d"},
+  {lang: "ar", name: "حديد", facts: "المدارات 2 8 14 2. الوزن الذري 55.8 u, المجموعة 8, الدورة 4, الفئة d"},
+  {lang: "fr", name: "Le fer", facts: "Couches 2 8 14 2. Masse atomique 55.8 u, Groupe 8, Période 4, Bloc d"},
 ];
 for (const c of cases) {
   test(`in ${c.lang} a keyboard user finds iron's button, presses it and hears the atom's texts`, async () => {
@@ -42,10 +44,16 @@ for (const c of cases) {
     assert.ok(handle, "the accessibility tree's button is a page element");
     await handle.focus();
     await page.keyboard.press("Enter");
-    await page.waitForFunction((name) => window.ptable.announced.some((t) => t.includes(name)),
-                               {timeout: 30000}, c.name);
+    // The press's finger names the cell first; the opened atom's texts follow.
+    await page.waitForFunction((name, facts) => window.ptable.announced.some((t) => t.includes(name) &&
+                                                                             t.endsWith(facts)),
+                               {timeout: 30000}, c.name, c.facts).catch(() => {});
     const log = await page.evaluate(() => window.ptable.log);
     assert.ok(log.includes("Will open Atom with ID: 26"), "pressed through the app's own click");
+    // The atom view's texts, the facts panel's rows included, in one announcement.
+    const announced = await page.evaluate(() => window.ptable.announced);
+    assert.ok(announced.some((t) => t.startsWith(c.name + ", Fe, 26, ") && t.endsWith(c.facts)),
+              `an announcement of iron ending "${c.facts}" among: ${announced.join(" | ")}`);
     const after = flatten(await page.accessibility.snapshot());
     const status = after.find((n) => n.role === "status");
     assert.ok(status, "a live region");
@@ -77,6 +85,73 @@ for (const c of focusCases) {
     assert.ok(tree.some((n) => n.name && n.name.includes(expected)),
               `the tree holds "${expected}"; it holds: ${spoken.slice(0, 400)}`);
     assert.equal(await page.$eval("#announce", (e) => e.textContent), expected, "in the live region");
+    await page.close();
+  });
+}
+
+// A finger resting on or sliding over the table (real touch events), or the
+// mouse resting on it, names the element under it once per element: a
+// finger wobbling inside a cell does not repeat it.
+const IRON = "UICanvas/Periodic table/Raw3/Cell7";
+const COBALT = "UICanvas/Periodic table/Raw3/Cell8";
+const pointerCases = [
+  {lang: "en", pointer: "touch", iron: "Iron, Fe, 26, Transition metal", cobalt: "Cobalt, Co, 27, Transition metal"},
+  {lang: "ar", pointer: "touch", iron: "حديد, Fe, 26, الفلزات الانتقالية",
+   cobalt: "كوبالت, Co, 27, الفلزات الانتقالية"},
+  {lang: "fr", pointer: "mouse", iron: "Le fer, Fe, 26, Métal de transition",
+   cobalt: "Cobalt, Co, 27, Métal de transition"},
+];
+for (const c of pointerCases) {
+  test(`in ${c.lang} the live region names the element under the ${c.pointer}, once per element`, async () => {
+    const script = b.serveScript(`pointer-${c.lang}.txt`, "frames 2\ndump /data/cells.json\nwait 8\nquit\n");
+    const page = await browser.newPage();
+    await page.setViewport({width: 1280, height: 720, hasTouch: c.pointer === "touch"});
+    await page.goto(`${server.url}?scene=PtableScene&lang=${c.lang}&script=${script}`);
+    await b.waitForFile(page, "/data/cells.json");
+    const cells = JSON.parse(await b.readFile(page, "/data/cells.json"));
+    const iron = b.centreOf(cells, IRON), cobalt = b.centreOf(cells, COBALT);
+    const said = (text) => page.waitForFunction((t) => window.ptable.announced.includes(t),
+                                                {timeout: 20000, polling: 50}, text);
+    const wobble = [[0, 0], [4, 3], [-5, 2], [3, -6], [-2, -3], [6, 5]];
+    if (c.pointer === "touch") {
+      const cdp = await page.createCDPSession();
+      const touch = (type, at) => cdp.send("Input.dispatchTouchEvent", {
+        type, touchPoints: type === "touchEnd" ? [] : [{x: at.x, y: at.y, id: 0}],
+      });
+      await touch("touchStart", iron);
+      await said(c.iron);
+      for (const [dx, dy] of wobble) {
+        await touch("touchMove", {x: iron.x + dx, y: iron.y + dy});
+        await sleep(60);
+      }
+      for (let i = 1; i <= 6; i++) {
+        await touch("touchMove", {x: iron.x + (cobalt.x - iron.x) * i / 6, y: iron.y});
+        await sleep(40);
+      }
+      await said(c.cobalt);
+      await sleep(300);
+      await touch("touchEnd", cobalt);
+    } else {
+      await page.mouse.move(iron.x, iron.y);
+      await said(c.iron);
+      for (const [dx, dy] of wobble) {
+        await page.mouse.move(iron.x + dx, iron.y + dy);
+        await sleep(60);
+      }
+      await page.mouse.move(cobalt.x, cobalt.y, {steps: 6});
+      await said(c.cobalt);
+      await sleep(300);
+    }
+    const announced = await page.evaluate(() => window.ptable.announced);
+    assert.equal(announced.filter((t) => t === c.iron).length, 1, "iron once: " + announced.join(" | "));
+    assert.equal(announced.filter((t) => t === c.cobalt).length, 1, "cobalt once: " + announced.join(" | "));
+    assert.ok(announced.indexOf(c.iron) < announced.indexOf(c.cobalt), "in the order the cells were reached");
+    const tree = flatten(await page.accessibility.snapshot());
+    assert.ok(tree.some((n) => n.name && n.name.includes(c.cobalt)),
+              `the tree holds "${c.cobalt}": ${tree.filter((n) => n.name).map((n) => n.name).join(" | ").slice(0, 400)}`);
+    assert.equal(await page.$eval("#announce", (e) => e.textContent), c.cobalt, "in the live region");
+    const log = await page.evaluate(() => window.ptable.log);
+    assert.ok(!log.some((l) => l.startsWith("Will open Atom")), "reading the table opens nothing");
     await page.close();
   });
 }
