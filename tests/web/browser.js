@@ -87,7 +87,15 @@ function centreOf(dump, objectPath) {
 }
 
 async function waitForFile(page, file, timeout = 60000) {
-  await page.waitForFunction((f) => window.ptable && window.ptable.exists(f), {timeout, polling: 50}, file);
+  try {
+    await page.waitForFunction((f) => window.ptable && window.ptable.exists(f), {timeout, polling: 50}, file);
+  } catch (e) {
+    // Where the page stood: still loading, or running and stuck.
+    const state = await page.evaluate(() => window.ptable && {firstFrame: window.ptable.firstFrameTime,
+      starting: !document.getElementById("starting").hidden, log: window.ptable.log.slice(-12)})
+      .catch((err) => "unreadable: " + err);
+    throw new Error(`no ${file} after ${timeout} ms: ${JSON.stringify(state)}`);
+  }
 }
 
 module.exports = {ROOT, SERVED, startServer, launch, serveScript, runPage, readFile, findObject, centreOf,

@@ -235,10 +235,12 @@ for (const c of shareCases) {
       }
     }, c.share);
     await page.setViewport(VIEW);
-    const script = b.serveScript("share.txt", "frames 2\ndump /data/share.json\nwait 5\nquit\n");
+    // The data folder outlives each page, and a dump never writes over a file.
+    const shareFile = `/data/share-${shareCases.indexOf(c)}-${process.pid}.json`;
+    const script = b.serveScript("share.txt", `frames 2\ndump ${shareFile}\nwait 5\nquit\n`);
     await page.goto(`${server.url}?scene=PtableScene&lang=en&script=${script}`);
-    await waitForFile(page, "/data/share.json");
-    const button = b.centreOf(await dumpOf(page, "/data/share.json"), SCREENSHOT);
+    await waitForFile(page, shareFile);
+    const button = b.centreOf(await dumpOf(page, shareFile), SCREENSHOT);
     await page.mouse.click(button.x, button.y);
     await page.waitForFunction(() => window.ptable.exitCode !== null, {timeout: 60000});
     const offered = await page.evaluate(() => window.ptable.offered);
@@ -277,8 +279,8 @@ test("an MP3 clip decodes in the page and plays on the sound card's clock", asyn
   execFileSync("sox", ["-n", "-r", "44100", "-c", "1", "-C", "96", mp3, "synth", "6", "sine", "440", "vol", "0.3"]);
   const bytes = fs.readFileSync(mp3);
   assert.ok(bytes[0] === 0xff && (bytes[1] & 0xe0) === 0xe0, "sox wrote MPEG frames");
-  const script = b.serveScript("mp3.txt", `frames 2\nwait 1.5\nclick ${IRON}\nwait 1\ndump /data/a.json\n` +
-    "wait 2\ndump /data/b.json\nquit\n");
+  const script = b.serveScript("mp3.txt", `frames 2\nwait 1.5\nclick ${IRON}\nwait 1\ndump /data/mp3-a.json\n` +
+    "wait 2\ndump /data/mp3-b.json\nquit\n");
   const page = await browser.newPage();
   const clips = [];
   page.on("request", (r) => { if (r.url().includes("/resources/sounds/")) clips.push(r.url()); });
@@ -293,8 +295,8 @@ test("an MP3 clip decodes in the page and plays on the sound card's clock", asyn
   await page.waitForFunction(() => window.ptable.exitCode !== null, {timeout: 60000});
   assert.equal(await page.evaluate(() => window.ptable.exitCode), 0);
   assert.ok(!clips.some((u) => u.endsWith("/sounds/1/26.ogg")), "the Ogg clip was not fetched: " + clips.join(" "));
-  const a = component(await dumpOf(page, "/data/a.json"), "Controllers", "AudioSource");
-  const bb = component(await dumpOf(page, "/data/b.json"), "Controllers", "AudioSource");
+  const a = component(await dumpOf(page, "/data/mp3-a.json"), "Controllers", "AudioSource");
+  const bb = component(await dumpOf(page, "/data/mp3-b.json"), "Controllers", "AudioSource");
   const log = await page.evaluate(() => window.ptable.log);
   assert.equal(a.clip.name, "sounds/1/26");
   assert.equal(a.clip.loadState, "Loaded", log.filter((l) => /sound|clip|audio/i.test(l)).join("\n"));

@@ -103,12 +103,14 @@ const pointerCases = [
 ];
 for (const c of pointerCases) {
   test(`in ${c.lang} the live region names the element under the ${c.pointer}, once per element`, async () => {
-    const script = b.serveScript(`pointer-${c.lang}.txt`, "frames 2\ndump /data/cells.json\nwait 8\nquit\n");
+    // The data folder outlives each page, and a dump never writes over a file.
+    const cellsFile = `/data/cells-${c.lang}-${process.pid}.json`;
+    const script = b.serveScript(`pointer-${c.lang}.txt`, `frames 2\ndump ${cellsFile}\nwait 8\nquit\n`);
     const page = await browser.newPage();
     await page.setViewport({width: 1280, height: 720, hasTouch: c.pointer === "touch"});
     await page.goto(`${server.url}?scene=PtableScene&lang=${c.lang}&script=${script}`);
-    await b.waitForFile(page, "/data/cells.json");
-    const cells = JSON.parse(await b.readFile(page, "/data/cells.json"));
+    await b.waitForFile(page, cellsFile);
+    const cells = JSON.parse(await b.readFile(page, cellsFile));
     const iron = b.centreOf(cells, IRON), cobalt = b.centreOf(cells, COBALT);
     const said = (text) => page.waitForFunction((t) => window.ptable.announced.includes(t),
                                                 {timeout: 20000, polling: 50}, text);
