@@ -50,12 +50,13 @@ export PTABLE_SOAK_FRAMES="${PTABLE_SOAK_FRAMES_SANITIZED:-4000}"
 ctest_run=(ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" --timeout 900)
 # Everything but the window tests (on their own below), under a display as in
 # tools/test.sh, so a test that wants one is not skipped.
+window_tests='^(WindowBackend|WindowSoundDevice)\.'
 status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x720x24" "${ctest_run[@]}" -E '^WindowBackend\.' 2>&1 |
+  xvfb-run -a -s "-screen 0 1280x720x24" "${ctest_run[@]}" -E "$window_tests" 2>&1 |
     tee build-asan/ctest.log || status=$?
 else
-  "${ctest_run[@]}" -E '^WindowBackend\.' 2>&1 | tee build-asan/ctest.log || status=$?
+  "${ctest_run[@]}" -E "$window_tests" 2>&1 | tee build-asan/ctest.log || status=$?
 fi
 check_reports "$reports"
 [ "$status" -eq 0 ] || exit "$status"
@@ -90,6 +91,11 @@ run_window "window test" xvfb-run -a -s "-screen 0 1280x720x24" \
   env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='WindowBackend.Opens*'
 run_window "test without a display" env -u DISPLAY -u WAYLAND_DISPLAY "$render" \
   --gtest_filter='WindowBackend.NoDisplay*'
+# The program in a window (its sound device test): the preload reaches the
+# program it starts.
+run_window "program's window test" xvfb-run -a -s "-screen 0 1280x720x24" \
+  env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" build-asan/tests/test_program \
+  --gtest_filter='WindowSoundDevice.*'
 
 # ------------------------------------------------------- ThreadSanitizer
 # Every test program that starts threads: the main-thread dispatcher,
@@ -108,7 +114,10 @@ export TSAN_OPTIONS="abort_on_error=1:halt_on_error=1:second_deadlock_stack=1:lo
 # One process per program, all at once; each program runs its tests in turn.
 pids=()
 for t in "${tsan_tests[@]}"; do
-  timeout 1200 "build-tsan/tests/$t" >"build-tsan/$t.log" 2>&1 &
+  # Without a display here, the program's window test would only skip.
+  filter=()
+  [ "$t" = test_program ] && filter=(--gtest_filter='-WindowSoundDevice.*')
+  timeout 1200 "build-tsan/tests/$t" "${filter[@]}" >"build-tsan/$t.log" 2>&1 &
   pids+=($!)
 done
 failed=0
