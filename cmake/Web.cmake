@@ -76,9 +76,12 @@ function(pt_web_program target)
     # The C libraries never wait on the page: leaving them uninstrumented
     # keeps the program smaller and quicker to compile.
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json
-    # Threads start ahead, so a join on the main thread never waits for a
-    # worker that the browser has not yet started.
-    -sPTHREAD_POOL_SIZE=6
+    # The workers are made ahead, so a thread never waits for the browser to
+    # start one, but the program does not wait for them to load: they load
+    # beside its start, and a thread started before its worker is ready runs
+    # when the page next yields (every frame). Nothing on the main thread
+    # waits for a thread that has not yet run.
+    -sPTHREAD_POOL_SIZE=6 -sPTHREAD_POOL_DELAY_LOAD=1
     -sENVIRONMENT=web,worker -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','ENV']"
     --preload-file ${CMAKE_BINARY_DIR}/resources@/resources
