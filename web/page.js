@@ -39,6 +39,7 @@
     announced: [],
     interfaceLanguage: null,
     exitCode: null,
+    runtimeReadyTime: null,  // the program is loaded and about to start
     firstFrameTime: null,
     frameWork: [],
     ended: null,
@@ -245,6 +246,8 @@
     print: line,
     printErr: line,
     onRuntimeInitialized: function () {
+      hook.runtimeReadyTime = performance.now();
+      performance.mark("ptable-runtime-ready");
       document.getElementById("starting").hidden = true;
       document.getElementById("canvas").focus();
     },

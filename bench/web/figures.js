@@ -29,7 +29,7 @@ function transfer() {
 }
 
 async function firstFrames(browser, server) {
-  const app = [], floor = [];
+  const app = [], floor = [], appReady = [], floorReady = [];
   for (let i = 0; i < ROUNDS; i++) {
     for (const which of ["floor", "app"]) {
       const context = await browser.createBrowserContext();  // nothing cached
@@ -38,11 +38,15 @@ async function firstFrames(browser, server) {
       if (which === "app") {
         await page.goto(server.url + "?scene=PtableScene&lang=en&nosw");
         await page.waitForFunction(() => window.ptable.firstFrameTime !== null, {timeout: 60000, polling: 5});
-        app.push(await page.evaluate(() => window.ptable.firstFrameTime));
+        const [ready, first] = await page.evaluate(() => [window.ptable.runtimeReadyTime, window.ptable.firstFrameTime]);
+        appReady.push(ready);
+        app.push(first);
       } else {
         await page.goto(server.url + "bench/");
         await page.waitForFunction(() => window.floorFirstFrame !== undefined, {timeout: 60000, polling: 5});
-        floor.push(await page.evaluate(() => window.floorFirstFrame));
+        const [ready, first] = await page.evaluate(() => [window.floorRuntimeReady, window.floorFirstFrame]);
+        floorReady.push(ready);
+        floor.push(first);
       }
       await context.close();
     }
@@ -50,6 +54,11 @@ async function firstFrames(browser, server) {
   const a = median(app), f = median(floor);
   console.log(`first table frame after navigation: ${a.toFixed(0)} ms; minimal SDL2 page's first frame: ` +
               `${f.toFixed(0)} ms; ratio ${(a / f).toFixed(2)} (target <= 1.5), medians of ${ROUNDS}`);
+  // Where the time goes: loading (script, wasm, data, worker pool) up to the
+  // program's start, then the program's own work up to its first frame.
+  const ar = median(appReady), fr = median(floorReady);
+  console.log(`  of which loaded and started: app ${ar.toFixed(0)} ms, floor ${fr.toFixed(0)} ms; ` +
+              `start to first frame: app ${(a - ar).toFixed(0)} ms, floor ${(f - fr).toFixed(0)} ms`);
 }
 
 const SCRIPTS = {
