@@ -73,8 +73,13 @@ function(pt_web_program target)
     # The frame loop and the script runner stay the native ones: each frame
     # hands control back to the browser until its next animation frame.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-    # The C libraries never wait on the page: leaving them uninstrumented
-    # keeps the program smaller and quicker to compile.
+    # What never waits on the page is left uninstrumented, which keeps the
+    # program smaller and its drawing quicker: the C libraries (SDL among them
+    # since its own hand-back is off, see CreateWindowBackend), the scene's
+    # drawing and text painting (they read resources already there, never
+    # fetch, write files or show a frame), JSON and strings. The only waits
+    # are a shown frame, a clip fetched on first use and a file synced to
+    # the browser's storage.
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json
     # The workers are made ahead, so a thread never waits for the browser to
     # start one, but the program does not wait for them to load: they load
@@ -94,5 +99,6 @@ function(pt_web_program target)
   add_dependencies(${target} ptable_web_files)
   pt_web_icons(${target} ${out})
   # The package is rebuilt when what goes into it changes.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt
+    ${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json ${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json)
 endfunction()

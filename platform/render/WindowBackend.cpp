@@ -330,6 +330,11 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     // one gets its real pixels, as SDL_WINDOW_ALLOW_HIGHDPI asks elsewhere.
     if (SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2") == SDL_FALSE)
         LogSdlError("SDL_SetHint of the DPI awareness failed");
+    // In a page each shown frame already hands control back to the browser
+    // (HostFrameShown); SDL's own hand-back at every buffer swap would unwind
+    // and rewind the whole call stack a second time each frame.
+    if (SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0") == SDL_FALSE)
+        LogSdlError("SDL_SetHint of the browser hand-back failed");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint;
         return nullptr;
