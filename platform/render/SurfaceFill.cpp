@@ -302,11 +302,14 @@ void FillTriangles(const PixelTarget& t, const FillVertex* vertices, const int* 
 namespace {
 
 // How far ahead of `e` along the band a point is (in units of no meaning
-// beyond their sign). Both stretches that share an end call this with the same
-// numbers, so they agree on every pixel there to the last bit.
+// beyond their sign): e.acrossY * (px - e.x) - e.acrossX * (py - e.y). Both
+// stretches that share an end work it out from the same numbers by the same
+// steps, so they agree on every pixel there to the last bit.
+#if !defined(__SSE2__)
 inline float AheadOf(const BandEnd& e, float px, float py) {
     return e.acrossY * (px - e.x) - e.acrossX * (py - e.y);
 }
+#endif
 
 // std::floor and std::ceil to int, inline (without SSE4.1 they are library
 // calls, several per row here), for values well inside the int range.
@@ -421,7 +424,7 @@ void FillBand(const PixelTarget& t, const BandStretch& band) {
             const __m128 px = _mm_add_ps(
                 _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3))),
                 half);
-            // AheadOf, lane by lane.
+            // How far ahead of each end (see AheadOf), lane by lane.
             const __m128 fromA = _mm_sub_ps(
                 _mm_mul_ps(_mm_set1_ps(a.acrossY), _mm_sub_ps(px, _mm_set1_ps(a.x))), aheadA);
             const __m128 fromB = _mm_sub_ps(
