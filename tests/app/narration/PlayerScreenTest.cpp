@@ -16,6 +16,7 @@
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
 #include "tests/app/narration/NarrationTestSupport.h"
+#include "tests/support/SceneEngine.h"
 #include "tests/support/SceneTestSupport.h"
 
 namespace {
@@ -41,11 +42,7 @@ pt::Object* FindByText(pt::Object& o, const std::string& text) {
 class PlayerScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.AddSystem(&input);
         engine.AddSystem(&audio);
         engine.LoadScene(ptable::kTableSceneName);

@@ -8,17 +8,14 @@
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
 class KeyboardFocusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.device.headless = true;
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kTableSceneName);

@@ -16,6 +16,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 #include "tests/support/SceneTestSupport.h"
 
 namespace {
@@ -66,11 +67,7 @@ void Collect(pt::Object& o, std::vector<pt::Object*>& out) {
 class ScreenPlanTest : public ::testing::TestWithParam<Screen> {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = GetParam().language;
+        ptable::test::PrepareSceneEngine(engine, GetParam().language);
         input.screenSize = GetParam().size;
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kTableSceneName);

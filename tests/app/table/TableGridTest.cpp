@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ size_t OpenAtomLines() {
 class TableScene {
   public:
     TableScene() {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.LoadScene(ptable::kTableSceneName);
     }
     pt::Scene& Scene() { return *engine.ActiveScene(); }

@@ -16,6 +16,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 #include "tests/support/SceneTestSupport.h"
 
 namespace {
@@ -36,11 +37,7 @@ class TableScreenTest : public ::testing::Test {
   protected:
     virtual pt::Vec2 Screen() const { return kScreen; }
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         input.screenSize = Screen();
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kTableSceneName);
