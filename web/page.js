@@ -235,8 +235,19 @@
     say(document.getElementById("announce"), text);
   }
 
+  // The program draws straight to the canvas and reads screenshots from it
+  // between frames, so WebGL must keep the last frame instead of clearing it
+  // once it is shown.
+  var canvasElement = document.getElementById("canvas");
+  var canvasGetContext = canvasElement.getContext.bind(canvasElement);
+  canvasElement.getContext = function (type, attributes) {
+    if (type === "webgl" || type === "experimental-webgl" || type === "webgl2")
+      attributes = Object.assign({}, attributes, {preserveDrawingBuffer: true});
+    return canvasGetContext(type, attributes);
+  };
+
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: canvasElement,
     arguments: args,
     preRun: [mountData, loadScript, function () {
       // SDL takes keys only while the canvas has the focus, so the mirror's

@@ -2,7 +2,10 @@
 // accelerated renderer with vsync (the software one when no other exists).
 // Mouse and touch become pointers, keys and typed text go to the engine's key
 // and text queues; the frame is drawn into a texture first so a screenshot
-// can read it back at any moment.
+// can read it back at any moment. In a page the canvas keeps its last frame
+// itself (the page asks WebGL to preserve it), so the frame goes straight to
+// the canvas: binding a target texture makes WebGL wait for the GPU process
+// to finish all queued work, once per frame.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,6 +26,11 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr const char* kNoDisplayHint = " (no display? --headless runs without one)";
+#ifdef __EMSCRIPTEN__
+constexpr bool kKeepFrameTexture = false;
+#else
+constexpr bool kKeepFrameTexture = true;
+#endif
 
 double NowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -109,7 +117,8 @@ class WindowBackend final : public DrawingBackend {
     void DrawFrame(Engine& engine, Scene& scene) override {
         ScreenCapture::FrameDrawing();
         Vec2 size = ScreenSize();
-        EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (kKeepFrameTexture)
+            EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
         if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0)
             LogSdlError("SDL_SetRenderTarget failed");
         painter_->Draw(scene, size);
