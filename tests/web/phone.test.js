@@ -25,8 +25,12 @@ test("at phone sizes the frame has the screen's pixels and nothing lies outside 
   for (const s of screens) {
     // The page is looked at while the program runs; it is closed before the wait ends.
     // Each screen writes its own dump, as the data folder outlives each page.
-    const dumpFile = `/data/phone-${s.width}x${s.height}x${s.dpr}-${process.pid}.json`;
-    const script = b.serveScript("phone.txt", `frames 3\ndump ${dumpFile}\nwait 60\nquit\n`);
+    // Each has its own script file too: pages follow each other within a second,
+    // and a rewrite in the same second keeps its modification time, so the
+    // browser's revalidation would hand the next page the previous script.
+    const name = `phone-${s.width}x${s.height}x${s.dpr}`;
+    const dumpFile = `/data/${name}-${process.pid}.json`;
+    const script = b.serveScript(name + ".txt", `frames 3\ndump ${dumpFile}\nwait 60\nquit\n`);
     const page = await browser.newPage();
     await page.setViewport({width: s.width, height: s.height, deviceScaleFactor: s.dpr, isMobile: true,
                             hasTouch: true});
