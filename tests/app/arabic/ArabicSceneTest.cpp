@@ -9,6 +9,7 @@
 #include "platform/arabic/ArabicShaper.h"
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ std::string Shaped(const std::string& logical) {
 class ArabicSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Resources::SetRoot(PTABLE_RESOURCES);
-        engine.device.systemLanguage = "ar";
-        ptable::RegisterScenes(engine);
+        ptable::test::PrepareSceneEngine(engine, "ar");
         engine.LoadScene(ptable::kTableSceneName);
         for (int i = 0; i < 3; ++i) engine.Step();
         atom = engine.ActiveScene()->FindComponent<AtomChanger>();

@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Scene3D.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
@@ -128,10 +129,7 @@ std::map<std::string, std::string> InterfaceTexts(const AtomChanger& c) {
 class AtomSceneTest : public testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.LoadScene(ptable::kTableSceneName);
         engine.Step();
         scene = engine.ActiveScene();

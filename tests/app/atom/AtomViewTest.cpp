@@ -21,6 +21,7 @@
 #include "platform/render/Scene3D.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
@@ -70,10 +71,7 @@ struct FreeArea {
 class AtomViewTest : public testing::TestWithParam<ScreenCase> {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.device.headless = true;
         input.screenSize = GetParam().size;
         engine.AddSystem(&input);

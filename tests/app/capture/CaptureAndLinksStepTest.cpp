@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ constexpr const char* kBar = "UICanvas/Controls/TopBar";
 class TopBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.device.headless = true;
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kTableSceneName);

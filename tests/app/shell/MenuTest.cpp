@@ -21,6 +21,7 @@
 #include "platform/render/Scene3D.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/SceneEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +30,7 @@ namespace {
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        pt::Log::Clear();
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         engine.LoadScene(ptable::kMenuSceneName);
         engine.Step();
         scene = engine.ActiveScene();
@@ -205,9 +203,7 @@ struct MenuScreen {
 class MenuScreenTest : public ::testing::TestWithParam<MenuScreen> {
   protected:
     void SetUp() override {
-        pt::Log::SetEcho(false);
-        ptable::RegisterScenes(engine);
-        engine.device.systemLanguage = "en";
+        ptable::test::PrepareSceneEngine(engine, "en");
         input.screenSize = GetParam().size;
         engine.AddSystem(&input);
         engine.LoadScene(ptable::kMenuSceneName);
