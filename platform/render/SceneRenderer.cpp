@@ -247,6 +247,8 @@ struct SceneRenderer::Impl {
     std::vector<FillVertex> corners, lastCorners;
     std::vector<BandStretch> bands, lastBands;
     std::vector<FillVertex> bandCorners;  // scratch: bands as triangles for SDL
+    std::vector<float> rectCorners;       // scratch: rectangles as triangles for SDL
+    std::vector<int> rectIndices;
     std::vector<TextureBlit> placed;
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};  // of the interface being built
     bool haveLast = false;
@@ -719,13 +721,6 @@ struct SceneRenderer::Impl {
         return t;
     }
 
-    void SetDrawColor(Color8 s) {
-        if (SDL_SetRenderDrawBlendMode(
-                renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) != 0 ||
-            SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a) != 0)
-            LogSdlError("SDL_SetRenderDrawColor failed");
-    }
-
     bool Tint(SDL_Texture* t, Color8 s) {
         if (SDL_SetTextureColorMod(t, s.r, s.g, s.b) != 0 || SDL_SetTextureAlphaMod(t, s.a) != 0) {
             LogSdlError("SDL_SetTextureColorMod failed");
@@ -734,19 +729,55 @@ struct SceneRenderer::Impl {
         return true;
     }
 
+    // Triangles in one colour each corner, drawn as copies of the white
+    // pixel (see SpriteTextures::White); `colorStride` 0 gives all one colour.
+    void DrawSolid(const float* xy, int xyStride, const Color8* colors, int colorStride,
+                   int vertexCount, const int* indices, int indexCount, bool blend) {
+        static constexpr float kCentre[2] = {0.5f, 0.5f};
+        SDL_Texture* white = sprites.White();
+        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (white ? SDL_SetTextureBlendMode(white, mode) != 0
+                  : SDL_SetRenderDrawBlendMode(renderer, mode) != 0)
+            LogSdlError("SDL_SetRenderDrawBlendMode failed");
+        if (SDL_RenderGeometryRaw(renderer, white, xy, xyStride,
+                                  reinterpret_cast<const SDL_Color*>(colors), colorStride,
+                                  white ? kCentre : nullptr, 0, vertexCount, indices, indexCount,
+                                  indices ? static_cast<int>(sizeof(int)) : 0) != 0)
+            LogSdlError("SDL_RenderGeometry failed");
+    }
+
+    // Whole-pixel rectangles in one colour, each as two triangles.
+    void FillRectsWithSdl(const SDL_Rect* rects, int count, Color8 color) {
+        rectCorners.clear();
+        rectIndices.clear();
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            if (r.w <= 0 || r.h <= 0) continue;
+            const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+            const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+            const int base = static_cast<int>(rectCorners.size() / 2);
+            rectCorners.insert(rectCorners.end(), {x0, y0, x1, y0, x1, y1, x0, y1});
+            rectIndices.insert(rectIndices.end(),
+                               {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        if (rectIndices.empty()) return;
+        DrawSolid(rectCorners.data(), static_cast<int>(2 * sizeof(float)), &color, 0,
+                  static_cast<int>(rectCorners.size() / 2), rectIndices.data(),
+                  static_cast<int>(rectIndices.size()), color.a != 255);
+    }
+
     // The SDL way to a rounded rectangle: three bands and the four quarters of a disc.
     void FillWithSdl(const Command& c) {
         const int x0 = c.box.x0, y0 = c.box.y0, x1 = c.box.x1, y1 = c.box.y1, r = c.radius;
         const int w = x1 - x0, h = y1 - y0;
-        SetDrawColor(c.color);
         if (r < 1) {
             SDL_Rect all{x0, y0, w, h};
-            if (SDL_RenderFillRect(renderer, &all) != 0) LogSdlError("SDL_RenderFillRect failed");
+            FillRectsWithSdl(&all, 1, c.color);
             return;
         }
         SDL_Rect bands[3] = {
             {x0 + r, y0, w - 2 * r, r}, {x0, y0 + r, w, h - 2 * r}, {x0 + r, y1 - r, w - 2 * r, r}};
-        if (SDL_RenderFillRects(renderer, bands, 3) != 0) LogSdlError("SDL_RenderFillRects failed");
+        FillRectsWithSdl(bands, 3, c.color);
         SDL_Texture* disc = sprites.Disc(r);
         if (!disc || !Tint(disc, c.color)) return;
         SDL_Rect quarters[4][2] = {{{0, 0, r, r}, {x0, y0, r, r}},
@@ -759,13 +790,8 @@ struct SceneRenderer::Impl {
     }
 
     void DrawWithSdl(const FillVertex* v, int count, bool blend) {
-        if (SDL_SetRenderDrawBlendMode(renderer,
-                                       blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE) != 0)
-            LogSdlError("SDL_SetRenderDrawBlendMode failed");
-        if (SDL_RenderGeometryRaw(renderer, nullptr, &v->x, sizeof(FillVertex),
-                                  reinterpret_cast<const SDL_Color*>(&v->color), sizeof(FillVertex),
-                                  nullptr, 0, count, nullptr, 0, 0) != 0)
-            LogSdlError("SDL_RenderGeometry failed");
+        DrawSolid(&v->x, static_cast<int>(sizeof(FillVertex)), &v->color,
+                  static_cast<int>(sizeof(FillVertex)), count, nullptr, 0, blend);
     }
 
     void Run(const Command& c, const PixelBox& clip) {

@@ -177,10 +177,14 @@ struct SpriteTextures::Impl {
                                        if (t) SDL_DestroyTexture(t);
                                    }};
 
+    SDL_Texture* white = nullptr;
+    bool whiteTried = false;
+
     Impl(SDL_Renderer* r, TextPainter& t) : renderer(r), text(t) {}
     ~Impl() {
         entries.Clear();
         ReleaseRetired();
+        if (white) SDL_DestroyTexture(white);
     }
     void ReleaseRetired() {
         for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
@@ -276,6 +280,19 @@ SDL_Texture* SpriteTextures::Disc(int radius) {
         SDL_FreeSurface(s);
     }
     return impl_->corners.Put(key, tex, 1);
+}
+
+SDL_Texture* SpriteTextures::White() {
+    if (impl_->whiteTried) return impl_->white;
+    impl_->whiteTried = true;
+    SDL_Surface* s = NewArgbSurface(1, 1);
+    if (!s) return nullptr;
+    if (SDL_FillRect(s, nullptr, 0xFFFFFFFFu) == 0)
+        impl_->white = ToTexture(impl_->renderer, s, "the white pixel");
+    else
+        LogSdlError("SDL_FillRect failed");
+    SDL_FreeSurface(s);
+    return impl_->white;
 }
 
 void SpriteTextures::ReleaseRetired() {

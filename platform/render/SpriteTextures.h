@@ -36,6 +36,11 @@ class SpriteTextures {
     // corners of rounded rectangles (drawn by source rectangle: flipping
     // costs the software renderer a rotation per corner).
     SDL_Texture* Disc(int radius);
+    // One opaque white pixel. Solid fills and 3D triangles are drawn as copies
+    // of it, tinted by their vertex colours: a GL driver then prepares only
+    // its textured drawing state, and each state costs it a compile on first
+    // use. Null when it cannot be made (then they are drawn untextured).
+    SDL_Texture* White();
 
     // Destroys the textures let go of since the last call (see TextPainter).
     void ReleaseRetired();
