@@ -12,6 +12,7 @@
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/Backends.h"
 #include "tests/platform/render/WidgetScene.h"
+#include "tests/platform/render/WidgetScenePixels.h"
 #include "tests/support/TestFiles.h"
 
 namespace pt {
@@ -29,21 +30,7 @@ std::string OutDir() {
     return dir.string();
 }
 
-struct Expect {
-    const char* what;
-    int x, y;
-    int r, g, b;
-};
-
-::testing::AssertionResult PixelNear(const PixelImage& img, const Expect& e, int tolerance = 2) {
-    auto p = img.At(e.x, e.y);
-    if (std::abs(p.r - e.r) <= tolerance && std::abs(p.g - e.g) <= tolerance &&
-        std::abs(p.b - e.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << e.what << " at (" << e.x << ", " << e.y << "): expected rgb(" << e.r << ", " << e.g
-           << ", " << e.b << "), got rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using testing::PixelNear;
 
 class HeadlessDraw : public ::testing::Test {
   protected:
@@ -77,29 +64,7 @@ TEST_F(HeadlessDraw, WidgetsShowWhereTheSceneSaysAndHiddenOnesDoNot) {
     ASSERT_TRUE(LoadPng(path, img, error)) << error;
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    int bgR = static_cast<int>(kBackground.r * 255 + 0.5f);
-    int bgG = static_cast<int>(kBackground.g * 255 + 0.5f);
-    int bgB = static_cast<int>(kBackground.b * 255 + 0.5f);
-    const Expect cases[] = {
-        {"opaque red image", 70, 70, 255, 0, 0},
-        {"red image's first pixel", 20, 20, 255, 0, 0},
-        {"just left of the red image", 19, 70, bgR, bgG, bgB},
-        {"half-transparent white over blue", 200, 70, 128, 128, 255},
-        {"hidden object", 330, 70, bgR, bgG, bgB},
-        {"shown child of a hidden object", 460, 70, bgR, bgG, bgB},
-        {"held button: grey times the pressed tint", 590, 70, 156, 156, 156},
-        // 200 * 0.55, then drawn at alpha 0.6 over the background.
-        {"disabled button", 720, 70, static_cast<int>(110 * 0.6f + bgR * 0.4f + 0.5f),
-         static_cast<int>(110 * 0.6f + bgG * 0.4f + 0.5f),
-         static_cast<int>(110 * 0.6f + bgB * 0.4f + 0.5f)},
-        {"slider fill left of the value", 700, 272, 46, 125, 220},
-        {"slider track right of the value", 1000, 272, 210, 214, 224},
-        {"toggle's checkmark, on", 680, 340, 46, 125, 220},
-        {"rounded panel corner stays clear", 21, 151, bgR, bgG, bgB},
-    };
-    for (const auto& c : cases) EXPECT_TRUE(PixelNear(img, c));
-    // The slider's handle is white and centred on 30 % of the track.
-    EXPECT_TRUE(PixelNear(img, {"slider handle", 660 + 120, 272, 255, 255, 255}));
+    for (const auto& c : testing::WidgetScenePixels()) EXPECT_TRUE(PixelNear(img, c));
     EXPECT_GT(stats.triangles, 100) << "the 3D model drew no triangles";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
 #include "tests/platform/render/WidgetScene.h"
+#include "tests/platform/render/WidgetScenePixels.h"
 
 namespace pt {
 namespace {
@@ -63,12 +64,13 @@ TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
     ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
     PixelImage img;
     ASSERT_TRUE(LoadPng(path, img, error)) << error;
-    // The renderer may scale for high DPI; the red block is at 20..120 of 1280.
+    // The renderer may scale for high DPI; the scene is laid out in 1280 x 720 pixels.
     float k = static_cast<float>(img.width) / 1280.0f;
-    auto red = img.At(static_cast<int>(70 * k), static_cast<int>(70 * k));
-    EXPECT_EQ(red.r, 255);
-    EXPECT_EQ(red.g, 0);
-    EXPECT_EQ(red.b, 0);
+    for (testing::Expect c : testing::WidgetScenePixels()) {
+        c.x = static_cast<int>(static_cast<float>(c.x) * k);
+        c.y = static_cast<int>(static_cast<float>(c.y) * k);
+        EXPECT_TRUE(testing::PixelNear(img, c));
+    }
 
     // A quit from the OS ends the frame loop.
     ASSERT_TRUE(PostWindowQuit()) << ::testing::PrintToString(Log::Lines());
