@@ -15,6 +15,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ReadableTexture.h"
+#include "platform/render/ReadableTexture.h"
 #include "platform/render/Scene3D.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/SpriteTextures.h"
@@ -794,6 +796,21 @@ struct SceneRenderer::Impl {
                   static_cast<int>(sizeof(FillVertex)), count, nullptr, 0, blend);
     }
 
+    // An unscaled copy of a texture whose pixels can be read, straight into
+    // the surface with SDL's own arithmetic; false to leave it to SDL.
+    bool BlitDirect(const Command& c, const PixelBox& clip) {
+        const float limit = kMaxScreenCoord;
+        if (std::fabs(c.blit.x) > limit || std::fabs(c.blit.y) > limit) return false;
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;
+        if (!LockReadable(c.blit.texture, pixels, pitch)) return false;
+        FlushSdl();
+        BlendTinted(Clipped(clip), pixels, pitch, c.blit.textureW, c.blit.textureH,
+                    static_cast<int>(c.blit.x), static_cast<int>(c.blit.y), c.color);
+        UnlockReadable(c.blit.texture);
+        return true;
+    }
+
     void Run(const Command& c, const PixelBox& clip) {
         switch (c.kind) {
             case Command::Kind::Clear:
@@ -817,6 +834,7 @@ struct SceneRenderer::Impl {
                 }
                 break;
             case Command::Kind::Blit: {
+                if (direct && c.exact && BlitDirect(c, clip)) break;
                 if (!Tint(c.blit.texture, c.color)) break;
                 SDL_FRect dst{c.blit.x, c.blit.y, c.blit.w, c.blit.h};
                 if (SDL_RenderCopyF(renderer, c.blit.texture, nullptr, &dst) != 0)

@@ -11,6 +11,7 @@
 #include "platform/io/Resources.h"
 #include "platform/render/ImageFiles.h"
 #include "platform/render/LruCache.h"
+#include "platform/render/ReadableTexture.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/TextPainter.h"
 #include "platform/render/TextureBlit.h"
@@ -54,7 +55,7 @@ void Over(std::uint32_t& dst, Color c, float cov) {
 }
 
 SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s, const char* what) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = MakeReadableTexture(r, s);
     if (!t) {
         LogSdlError(std::string("SDL_CreateTextureFromSurface failed for ") + what);
         return nullptr;

@@ -631,3 +631,130 @@ void BlendImage(const PixelTarget& t, const PremultipliedImage& image, int x, in
 }
 
 }  // namespace pt
+
+namespace pt {
+
+namespace {
+
+// SDL's untinted blit of a blended picture. With MMX (every x86-64) each
+// byte, the top one too, becomes s * a / 256 + d * (255 - a) / 256, rounded
+// down, the top byte's source counted as 255; elsewhere SDL's portable
+// blitter moves each channel by (s - d) * a / 256 and keeps a top byte of its
+// own. Clear pixels are left and opaque ones copied in both.
+inline std::uint32_t PlainOver(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+#if defined(__MMX__)
+    std::uint32_t out = 0;
+    for (std::uint32_t shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sv = shift == 24 ? 255 : (s >> shift) & 255;
+        out |= ((sv * a >> 8) + (((d >> shift) & 255) * (255 - a) >> 8)) << shift;
+    }
+    return out;
+#else
+    std::uint32_t s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+    d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
+    const std::uint32_t s2 = s & 0xff00,
+                        d2 = ((d & 0xff00) + (((s2 - (d & 0xff00)) * a) >> 8)) & 0xff00;
+    const std::uint32_t top = a + ((d >> 24) * (a ^ 0xFF) >> 8);
+    return d1 | d2 | (top << 24);
+#endif
+}
+
+// SDL's tinted blit: colour and alpha multiplied by the tint, the colour by
+// its alpha, then colour + d * (255 - alpha) / 255, each division rounded
+// down; the top byte is cleared, clear pixels included. A tint of 255 leaves
+// a channel as it is, so one formula serves every tint.
+inline std::uint32_t TintedOver(std::uint32_t s, std::uint32_t d, Color8 m) {
+    const std::uint32_t a = ((s >> 24) * m.a) / 255;
+    auto channel = [&](std::uint32_t shift, std::uint32_t mod) {
+        const std::uint32_t c = (((s >> shift) & 255) * mod / 255) * a / 255;
+        return (c + (255 - a) * ((d >> shift) & 255) / 255) << shift;
+    };
+    return channel(16, m.r) | channel(8, m.g) | channel(0, m.b);
+}
+
+#if defined(__SSE2__)
+// Four pixels of TintedOver, in 16-bit lanes of two pixels each.
+inline __m128i TintedOver4(__m128i s, __m128i d, __m128i mod) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        s16 = DivideBy255(_mm_mullo_epi16(s16, mod));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        s16 = DivideBy255(_mm_mullo_epi16(s16, a));
+        return _mm_add_epi16(s16, DivideBy255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0xFFFFFF));
+}
+#endif
+
+#if defined(__SSE2__) && defined(__MMX__)
+// Four pixels of PlainOver.
+inline __m128i PlainOver4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255),
+                  topLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto half = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m128i sa = _mm_or_si128(_mm_andnot_si128(topLane, a), topLane);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sa), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+    };
+    const __m128i mixed =
+        _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                         half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero),
+                  opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    const __m128i kept = _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s));
+    return _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(clear, opaque), mixed));
+}
+#endif
+
+}  // namespace
+
+void BlendTinted(const PixelTarget& t, const std::uint32_t* pixels, int pitch, int width,
+                 int height, int x, int y, Color8 tint) {
+    const int cx0 = std::max({x, 0, t.clipX0}), cx1 = std::min({x + width, t.width, t.clipX1});
+    const int cy0 = std::max({y, 0, t.clipY0}), cy1 = std::min({y + height, t.height, t.clipY1});
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+#if defined(__SSE2__)
+    const __m128i mod =
+        _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+#endif
+    for (int py = cy0; py < cy1; ++py) {
+        std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.pitch;
+        const std::uint32_t* src = pixels + static_cast<std::ptrdiff_t>(py - y) * pitch - x;
+        int px = cx0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(),
+                      alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; px + 4 <= cx1; px += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + px));
+            __m128i* at = reinterpret_cast<__m128i*>(row + px);
+            const __m128i d = _mm_loadu_si128(at);
+            // Most of a line of text is clear: what is there stays (its top byte cleared when
+            // tinted).
+            const bool clear =
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xFFFF;
+            if (plain) {
+#if defined(__MMX__)
+                if (!clear) _mm_storeu_si128(at, PlainOver4(s, d));
+#else
+                if (!clear)
+                    for (int i = 0; i < 4; ++i) row[px + i] = PlainOver(src[px + i], row[px + i]);
+#endif
+            } else {
+                _mm_storeu_si128(at, clear ? _mm_and_si128(d, _mm_set1_epi32(0xFFFFFF))
+                                           : TintedOver4(s, d, mod));
+            }
+        }
+#endif
+        for (; px < cx1; ++px)
+            row[px] = plain ? PlainOver(src[px], row[px]) : TintedOver(src[px], row[px], tint);
+    }
+}
+
+}  // namespace pt

@@ -86,4 +86,14 @@ PremultipliedImage CaptureImage(int width, int height,
 // `image` over the target with its top-left corner at (x, y), clipped to the target.
 void BlendImage(const PixelTarget& t, const PremultipliedImage& image, int x, int y);
 
+// A `width` x `height` ARGB picture (0xAARRGGBB, `pitch` pixels a row, not
+// premultiplied) with its top-left corner at (x, y), its colour and alpha
+// multiplied by `tint` and blended by its alpha, clipped to the target. Every
+// pixel, its unused top byte included, gets what SDL's software renderer
+// gives it for a blended ARGB texture with that colour and alpha modulation:
+// SDL blends an untinted copy by other formulas than a tinted one, and so does
+// this, so a text line looks the same whichever of the two copies it.
+void BlendTinted(const PixelTarget& t, const std::uint32_t* pixels, int pitch, int width,
+                 int height, int x, int y, Color8 tint);
+
 }  // namespace pt

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/LruCache.h"
+#include "platform/render/ReadableTexture.h"
 #include "platform/render/SdlCheck.h"
 
 namespace pt {
@@ -229,7 +230,7 @@ struct TextPainter::Impl {
         if (TextTexture* t = textures.Get(key)) return t->texture ? t : nullptr;
         TextTexture t;
         if (SDL_Surface* s = RenderSurface(line, px, bold)) {
-            t.texture = SDL_CreateTextureFromSurface(renderer, s);
+            t.texture = MakeReadableTexture(renderer, s);
             if (!t.texture) {
                 LogSdlError("SDL_CreateTextureFromSurface failed for text");
             } else {

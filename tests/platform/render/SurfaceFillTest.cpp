@@ -1,5 +1,6 @@
-// The headless backend's own fills: rounded rectangles and triangles straight
-// into the pixel buffer.
+// The headless backend's own fills and copies: rounded rectangles, triangles
+// and tinted pictures straight into the pixel buffer.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/render/ReadableTexture.h"
 #include "platform/render/SurfaceFill.h"
 
 namespace pt {
@@ -240,6 +242,100 @@ TEST(CaptureImage, CopiedItMatchesDrawingStraightOntoAnyBackground) {
     for (int y = 0; y < 8; ++y)
         for (int x = 5; x < 8; ++x) EXPECT_EQ(edge.At(x, y), 0x102030u) << x << "," << y;
     EXPECT_NE(edge.Count(0x102030u), 64) << "the part inside the clip was not copied";
+}
+
+// A picture with every alpha from clear to opaque over a background whose
+// unused top bytes are set, tinted and placed in a table of ways (partly off
+// the surface, inside a clip): each of the surface's 32-bit pixels equals
+// what SDL's software renderer writes there for the same copy.
+TEST(BlendTinted, EveryPixelIsWhatSdlsSoftwareCopyMakesOfIt) {
+    constexpr int kW = 48, kH = 20, kPicW = 37, kPicH = 9;
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, kPicW, kPicH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < kPicH; ++y)
+        for (int x = 0; x < kPicW; ++x) {
+            // Rows 0 and 1 are clear and opaque throughout; the rest run through every alpha.
+            const std::uint32_t alpha = y == 0 ? 0 : y == 1 ? 255 : (y * kPicW + x) * 7 % 256;
+            static_cast<std::uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                (alpha << 24) | (next() >> 8);
+        }
+    std::vector<std::uint32_t> background(kW * kH);
+    for (auto& p : background) p = next();
+
+    struct Case {
+        Color8 tint;
+        int x, y;
+        SDL_Rect clip;  // w 0: none
+    };
+    const Color8 white{255, 255, 255, 255}, seeThrough{255, 255, 255, 128}, black{0, 0, 0, 255},
+        pink{250, 10, 90, 255}, faintPink{250, 10, 90, 77};
+    const Case cases[] = {
+        {white, 3, 4, {}},
+        {seeThrough, 3, 4, {}},
+        {black, 3, 4, {}},
+        {pink, 3, 4, {}},
+        {faintPink, 3, 4, {}},
+        {white, -5, -3, {}},
+        {pink, 20, 15, {}},
+        {white, 2, 2, {7, 5, 13, 4}},
+        {faintPink, 2, 2, {7, 5, 13, 4}},
+        {black, -2, 1, {0, 0, 30, 20}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(screen, nullptr);
+        for (int y = 0; y < kH; ++y)
+            std::copy_n(&background[static_cast<size_t>(y * kW)], kW,
+                        static_cast<std::uint32_t*>(screen->pixels) + y * screen->pitch / 4);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+        ASSERT_NE(renderer, nullptr);
+        SDL_Texture* texture = MakeReadableTexture(renderer, picture);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND), 0);
+        ASSERT_EQ(SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b), 0);
+        ASSERT_EQ(SDL_SetTextureAlphaMod(texture, c.tint.a), 0);
+        if (c.clip.w > 0) {
+            ASSERT_EQ(SDL_RenderSetClipRect(renderer, &c.clip), 0);
+        }
+        const SDL_Rect to{c.x, c.y, kPicW, kPicH};
+        ASSERT_EQ(SDL_RenderCopy(renderer, texture, nullptr, &to), 0);
+        ASSERT_EQ(SDL_RenderFlush(renderer), 0);
+
+        std::vector<std::uint32_t> ours = background;
+        PixelTarget target{ours.data(), kW, kW, kH};
+        if (c.clip.w > 0) {
+            target.clipX0 = c.clip.x;
+            target.clipY0 = c.clip.y;
+            target.clipX1 = c.clip.x + c.clip.w;
+            target.clipY1 = c.clip.y + c.clip.h;
+        }
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_TRUE(LockReadable(texture, pixels, pitch));
+        BlendTinted(target, pixels, pitch, kPicW, kPicH, c.x, c.y, c.tint);
+        UnlockReadable(texture);
+
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint32_t sdl =
+                    static_cast<std::uint32_t*>(screen->pixels)[y * screen->pitch / 4 + x];
+                const std::uint32_t mine = ours[static_cast<size_t>(y * kW + x)];
+                if (sdl != mine && ++wrong <= 3)
+                    ADD_FAILURE() << "tint " << int{c.tint.r} << "," << int{c.tint.g} << ","
+                                  << int{c.tint.b} << "," << int{c.tint.a} << " at " << c.x << ","
+                                  << c.y << ", pixel " << x << "," << y << ": SDL " << std::hex
+                                  << sdl << ", ours " << mine << std::dec;
+            }
+        EXPECT_EQ(wrong, 0) << "tint alpha " << int{c.tint.a} << " at " << c.x << "," << c.y;
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(screen);
+    }
+    SDL_FreeSurface(picture);
 }
 
 }  // namespace
