@@ -75,6 +75,7 @@ void AudioPlayer::Start() {
 }
 
 void AudioPlayer::Update() {
+    if (clipArriving_) TakeArrivedClip();
     pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
     if (isWatingForDowenload) {
         pt::AudioClipPtr clip = source.Clip();
@@ -151,6 +152,8 @@ void AudioPlayer::ClearPlayList() {
 
 void AudioPlayer::DropWaitingDownloads() {
     ++loadTicket_;
+    clipArriving_ = false;
+    playOnArrival_ = false;
     // Nobody will take its clip any more; free the worker instead of waiting out the time-out.
     if (www && !www->IsDone()) www->Abort();
 }
@@ -173,13 +176,15 @@ void AudioPlayer::PLay() {
     pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
     if (source.IsPlaying()) return;
     source.Play();
+    playOnArrival_ = clipArriving_;
     SetShown(PlayBTN, "PlayBTN", false);
     SetShown(PauseBTN, "PauseBTN", true);
 }
 
 void AudioPlayer::Pause() {
     pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
-    if (!source.IsPlaying()) return;
+    // A clip still arriving counts as playing: it must not start after a pause.
+    if (!source.IsPlaying() && !playOnArrival_) return;
     pt::Log::Write(kPauseSound + pt::ShortestFloatText(playingPosition));
     playingPosition = source.Time();
     StopingCase();
@@ -196,6 +201,7 @@ void AudioPlayer::Stop() {
 
 void AudioPlayer::StopingCase() {
     pt::Use(*this, &AudioPlayer::auidoSource).Stop();
+    playOnArrival_ = false;
     SetShown(PlayBTN, "PlayBTN", true);
     SetShown(PauseBTN, "PauseBTN", false);
 }
@@ -367,10 +373,33 @@ pt::Task AudioPlayer::StartPlaingNewSong() {
         CurrentAudioclip = pt::LoadAudioClip(entry);
         pt::Use(*this, &AudioPlayer::auidoSource).SetClip(CurrentAudioclip);
         isWatingForDowenload = false;
+        clipArriving_ =
+            CurrentAudioclip && CurrentAudioclip->LoadState() == pt::AudioLoadState::Loading;
         PLay();
         setUpSlider();
         setSoundLabe();
     }
+}
+
+void AudioPlayer::TakeArrivedClip() {
+    pt::AudioSource& source = pt::Use(*this, &AudioPlayer::auidoSource);
+    const pt::AudioClipPtr clip = source.Clip();
+    if (!clip || clip != CurrentAudioclip) {
+        clipArriving_ = playOnArrival_ = false;
+        return;
+    }
+    if (clip->LoadState() == pt::AudioLoadState::Loading) return;
+    clipArriving_ = false;
+    if (clip->LoadState() == pt::AudioLoadState::Failed) {
+        // Then it is as a clip that was never there: nothing to play or measure.
+        pt::Log::Write(kDownloadFailed + clip->Name() + ": " + clip->Error());
+        playOnArrival_ = false;
+        CurrentAudioclip = nullptr;
+        source.SetClip(nullptr);
+    } else if (playOnArrival_) {
+        PLay();
+    }
+    setUpSlider();
 }
 
 // ------------------------------------------------------------------ dump

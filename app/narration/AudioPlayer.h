@@ -27,8 +27,9 @@ class AudioPlayer : public pt::Component {
     // Start hook: adds the audio source, creates the empty playlist, wires the
     // controls, loads the test playlist when asked, shows or hides the controls.
     void Start() override;
-    // Every frame: starts a downloaded clip once it is ready, moves the
-    // slider with the sound and notices the end of the track.
+    // Every frame: starts a downloaded clip once it is ready (and a track's
+    // clip that was still arriving, see LoadAudioClip), moves the slider with
+    // the sound and notices the end of the track.
     void Update() override;
     void Describe(nlohmann::json& out) const override;
 
@@ -97,6 +98,9 @@ class AudioPlayer : public pt::Component {
     std::vector<std::string>& Names();
     // Makes every frame task still waiting for a download stale.
     void DropWaitingDownloads();
+    // Once the current track's clip has arrived: plays it if Play was asked
+    // meanwhile, and gives the slider its length.
+    void TakeArrivedClip();
 
     pt::AudioSource* auidoSource = nullptr;
     pt::AudioClipPtr CurrentAudioclip;
@@ -106,6 +110,10 @@ class AudioPlayer : public pt::Component {
     pt::WebRequestPtr www;
     bool isWatingForDowenload = false;
     float playingPosition = 0;
+    // The track's clip was handed over still arriving (a browser page fetches
+    // it while the frames go on); Play asked meanwhile is kept for it.
+    bool clipArriving_ = false;
+    bool playOnArrival_ = false;
 
     // Bumped by every track load and by ClearPlayList; a download task whose
     // ticket is no longer current drops its clip instead of playing it under

@@ -35,8 +35,12 @@ struct ClipDecode {
     std::weak_ptr<AudioClip> clip;
     std::string name;
     std::shared_ptr<const std::string> bytes;    // a download, opened on the first slice
+    std::string path;                            // or a file that arrived, the same way
     std::unique_ptr<AudioStreamDecoder> stream;  // open from then on
     bool loading = false;  // a download: the clip turns Loaded only at the end
+    // A file that arrived turns Loaded once this much is decoded, as a long
+    // clip from a file does (0: at the end, as a download).
+    long long readyAt = 0;
     long long done = 0;
 
     // Decodes one slice; false once the job is over.
@@ -70,13 +74,19 @@ struct ClipDecode {
             return false;
         }
         done += got;
-        if (!loading) c->Decoded(done);
+        if (loading && readyAt > 0 && done >= readyAt && done < c->capacity_) {
+            c->PublishPart(c->capacity_, done);
+            loading = false;
+        } else if (!loading) {
+            c->Decoded(done);
+        }
         return true;
     }
 
     bool Open(AudioClip& c) {
         std::string error;
-        stream = AudioStreamDecoder::Open(bytes, "", error);
+        stream = path.empty() ? AudioStreamDecoder::Open(bytes, "", error)
+                              : AudioStreamDecoder::OpenFile(path, error);
         bytes.reset();
         if (!stream) {
             c.Fail(error);
@@ -85,6 +95,8 @@ struct ClipDecode {
         const long long exact = stream->ExactFrames();
         c.LayOut(stream->Channels(), stream->SampleRate(),
                  exact > 0 ? exact : MaxClipFrames(stream->SampleRate()), exact > 0);
+        if (!path.empty() && exact > 0)
+            readyAt = std::llround(kFirstPartSeconds * stream->SampleRate());
         return true;
     }
 
@@ -302,6 +314,15 @@ std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
     return clip;
 }
 
+void AudioClip::DecodeArrivedFile(const std::shared_ptr<AudioClip>& clip, std::string path) {
+    auto job = std::make_unique<ClipDecode>();
+    job->clip = clip;
+    job->name = clip->Name();
+    job->path = std::move(path);
+    job->loading = true;
+    DecodeWorker::Get().Push(std::move(job));
+}
+
 void AudioClip::HoldBackgroundDecoding(bool hold) {
     DecodeWorker::Get().Hold(hold);
 }
@@ -348,6 +369,19 @@ void AudioClip::Publish(long long frames) {
         if (LoadState() != AudioLoadState::Loading) return;
         frames_.store(frames);
         decoded_.store(frames);
+        state_.store(AudioLoadState::Loaded, std::memory_order_release);
+    }
+    settled_.notify_all();
+}
+
+// A clip that plays while the rest of its known length decodes.
+void AudioClip::PublishPart(long long frames, long long decoded) {
+    {
+        std::lock_guard lock(mutex_);
+        if (LoadState() != AudioLoadState::Loading) return;
+        frames_.store(frames);
+        decoded_.store(decoded);
+        decoding_.store(true);
         state_.store(AudioLoadState::Loaded, std::memory_order_release);
     }
     settled_.notify_all();

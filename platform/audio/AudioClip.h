@@ -58,6 +58,12 @@ class AudioClip {
     // Only the header is read here, so the length is known while loading.
     static std::shared_ptr<AudioClip> DecodeInBackground(std::string name,
                                                          std::shared_ptr<const std::string> bytes);
+    // The file at `path` (arrived since the clip was handed out Loading, see
+    // LoadAudioClip) is decoded on the worker. The clip turns Failed, or
+    // Loaded: once its first quarter second is decoded when the header gives
+    // its exact length (the rest follows as for a long clip from a file),
+    // else once all of it is, as a download.
+    static void DecodeArrivedFile(const std::shared_ptr<AudioClip>& clip, std::string path);
     // A clip that will never play (a download that brought nothing).
     static std::shared_ptr<AudioClip> Broken(std::string name, std::string error);
     // While held, the worker takes no job: they queue and then run in order.
@@ -111,6 +117,7 @@ class AudioClip {
     void Decoded(long long frames);
     void EndDecode(long long frames, std::string error);
     void Publish(long long frames);
+    void PublishPart(long long frames, long long decoded);
 
     std::string name_;
     std::atomic<AudioLoadState> state_{AudioLoadState::Loading};

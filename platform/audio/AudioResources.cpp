@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <system_error>
 
+#include "platform/io/HostFiles.h"
 #include "platform/io/Resources.h"
 #include "platform/io/WebRequest.h"
 
@@ -43,11 +45,34 @@ std::optional<std::string> UnreadableClipAt(const std::string& resourcePath) {
     return std::nullopt;
 }
 
+// A clip the host fetches while the frames go on (a browser page's server
+// holds it): Loading until its file has arrived and been decoded. Null when
+// the host has none to fetch.
+AudioClipPtr ClipFetchedLater(const std::string& resourcePath) {
+    if (resourcePath.find("..") != std::string::npos) return nullptr;
+    for (const char* ext : kClipExtensions) {
+        const std::string path = Resources::Resolve(resourcePath + ext);
+        auto clip = std::make_shared<AudioClip>(resourcePath);
+        std::weak_ptr<AudioClip> waiting = clip;
+        const bool fetching = FetchMissingResourceLater(path, [waiting, path](bool fetched) {
+            const AudioClipPtr c = waiting.lock();
+            if (!c) return;  // nothing plays it any more
+            if (fetched)
+                AudioClip::DecodeArrivedFile(c, path);
+            else
+                c->Fail("the file could not be fetched");
+        });
+        if (fetching) return clip;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 AudioClipPtr LoadAudioClip(const std::string& resourcePath) {
-    auto file = Resources::FindWithExtension(resourcePath, kClipExtensions);
+    auto file = Resources::FindOnDevice(resourcePath, kClipExtensions);
     if (!file) {
+        if (AudioClipPtr later = ClipFetchedLater(resourcePath)) return later;
         // Opening it says what it is and names it.
         file = UnreadableClipAt(resourcePath);
         if (!file) {

@@ -20,7 +20,10 @@ class AudioLoadError : public std::runtime_error {
 // trying ".ogg", ".wav" and ".mp3"; ready to play at once (a long clip
 // decodes its rest in the background, see AudioClip::FromFile). Null when nothing is at
 // that path; throws AudioLoadError when something else is (a picture, a text,
-// a damaged sound file).
+// a damaged sound file). A clip that is not on the device yet but that the
+// host can fetch (a browser page's server) comes back Loading at once, and
+// turns Loaded, or Failed, once its file has arrived and been decoded: the
+// frames never wait for the network.
 AudioClipPtr LoadAudioClip(const std::string& resourcePath);
 
 // The clip of a finished download, named by its address. Its bytes are

@@ -8,4 +8,8 @@ bool FetchMissingResource(const std::string&) {
     return false;
 }
 
+bool FetchMissingResourceLater(const std::string&, std::function<void(bool)>) {
+    return false;
+}
+
 }  // namespace pt

@@ -3,6 +3,7 @@
 // storage, so these hand them to the person or fetch them from the server.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace pt {
@@ -15,5 +16,11 @@ void OfferFileToUser(const std::string& path);
 // its server (or its offline cache) into `path` and returns true. False when
 // the host has no such file to give; the page then tells the person why.
 bool FetchMissingResource(const std::string& path);
+
+// The same without waiting: the frames go on while the file comes, and
+// `arrived` runs later on the main thread, with true once the file is at
+// `path` and false when it cannot come (said as above). False, and `arrived`
+// never runs, when the host has no such file to give.
+bool FetchMissingResourceLater(const std::string& path, std::function<void(bool)> arrived);
 
 }  // namespace pt

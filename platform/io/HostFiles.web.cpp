@@ -7,9 +7,14 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <exception>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
@@ -45,6 +50,36 @@ EM_ASYNC_JS(int, FetchIntoFile, (const char* url, const char* path), {
 });
 // clang-format on
 
+// As FetchIntoFile, without waiting: the page hands the status to
+// ptable_fetched with the ticket once the file is written (or cannot be).
+// clang-format off
+EM_JS(void, FetchIntoFileLater, (const char* url, const char* path, int ticket), {
+    var address = UTF8ToString(url);
+    var target = UTF8ToString(path);
+    fetch(address).then(function(response) {
+        if (!response.ok) return response.status;
+        return response.arrayBuffer().then(function(buffer) {
+            FS.mkdirTree(target.substring(0, target.lastIndexOf("/")));
+            FS.writeFile(target, new Uint8Array(buffer));
+            return 200;
+        });
+    }).catch(function(e) {
+        if (Module.ptableNotice) Module.ptableNotice("clip-offline");
+        return 0;
+    }).then(function(status) { Module._ptable_fetched(ticket, status); });
+});
+// clang-format on
+
+// Fetches under way without waiting, by ticket.
+struct Arrival {
+    std::string relative;
+    std::function<void(bool)> arrived;
+};
+std::map<int, Arrival>& Arrivals() {
+    static std::map<int, Arrival> arrivals;
+    return arrivals;
+}
+
 // Paths relative to the resource folder that the server holds.
 const std::set<std::string>& ServerFiles() {
     static const std::set<std::string> files = [] {
@@ -57,6 +92,21 @@ const std::set<std::string>& ServerFiles() {
     return files;
 }
 
+// The path below the resource folder of a file the server holds, or nothing.
+std::optional<std::string> ServerPath(const std::string& path) {
+    const std::string& root = Resources::Root();
+    if (path.compare(0, root.size() + 1, root + "/") != 0) return std::nullopt;
+    std::string relative = path.substr(root.size() + 1);
+    if (!ServerFiles().count(relative)) return std::nullopt;
+    return relative;
+}
+
+void LogFetchFailure(const std::string& relative, int status) {
+    Log::Write("[resources] cannot fetch " + relative +
+               (status ? " (the server answered " + std::to_string(status) + ")"
+                       : " (offline and not cached)"));
+}
+
 }  // namespace
 
 void OfferFileToUser(const std::string& path) {
@@ -64,19 +114,42 @@ void OfferFileToUser(const std::string& path) {
 }
 
 bool FetchMissingResource(const std::string& path) {
-    const std::string& root = Resources::Root();
-    if (path.compare(0, root.size() + 1, root + "/") != 0) return false;
-    std::string relative = path.substr(root.size() + 1);
-    if (!ServerFiles().count(relative)) return false;
+    const std::optional<std::string> relative = ServerPath(path);
+    if (!relative) return false;
     // Waiting on the page's fetch suspends the frame loop; only the main
     // thread can do that.
     if (!emscripten_is_main_runtime_thread()) return false;
-    int status = FetchIntoFile(("resources/" + relative).c_str(), path.c_str());
+    int status = FetchIntoFile(("resources/" + *relative).c_str(), path.c_str());
     if (status == 200) return true;
-    Log::Write("[resources] cannot fetch " + relative +
-               (status ? " (the server answered " + std::to_string(status) + ")"
-                       : " (offline and not cached)"));
+    LogFetchFailure(*relative, status);
     return false;
 }
 
+bool FetchMissingResourceLater(const std::string& path, std::function<void(bool)> arrived) {
+    const std::optional<std::string> relative = ServerPath(path);
+    // The page's answer comes back on the main thread, to whoever asked there.
+    if (!relative || !emscripten_is_main_runtime_thread()) return false;
+    static int lastTicket = 0;
+    const int ticket = ++lastTicket;
+    Arrivals()[ticket] = Arrival{*relative, std::move(arrived)};
+    FetchIntoFileLater(("resources/" + *relative).c_str(), path.c_str(), ticket);
+    return true;
+}
+
 }  // namespace pt
+
+// Called by the page when a fetch of FetchMissingResourceLater has ended,
+// between frames: nothing here may wait.
+extern "C" EMSCRIPTEN_KEEPALIVE void ptable_fetched(int ticket, int status) {
+    auto& arrivals = pt::Arrivals();
+    auto found = arrivals.find(ticket);
+    if (found == arrivals.end()) return;
+    pt::Arrival arrival = std::move(found->second);
+    arrivals.erase(found);
+    if (status != 200) pt::LogFetchFailure(arrival.relative, status);
+    try {
+        arrival.arrived(status == 200);
+    } catch (const std::exception& e) {
+        pt::Log::Write(std::string("[resources] a fetched file could not be taken: ") + e.what());
+    }
+}

@@ -26,8 +26,8 @@ std::string Resources::Resolve(const std::string& relative) {
     return RootStorage() + "/" + relative;
 }
 
-std::optional<std::string> Resources::FindWithExtension(const std::string& relative,
-                                                        std::initializer_list<const char*> exts) {
+std::optional<std::string> Resources::FindOnDevice(const std::string& relative,
+                                                   std::initializer_list<const char*> exts) {
     // Resource paths never climb out of the resource folder.
     if (relative.find("..") != std::string::npos) return std::nullopt;
     std::error_code ec;
@@ -35,6 +35,13 @@ std::optional<std::string> Resources::FindWithExtension(const std::string& relat
         std::string p = Resolve(relative + ext);
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::FindWithExtension(const std::string& relative,
+                                                        std::initializer_list<const char*> exts) {
+    if (auto found = FindOnDevice(relative, exts)) return found;
+    if (relative.find("..") != std::string::npos) return std::nullopt;
     // A browser page fetches what is not on the device yet.
     for (const char* ext : exts) {
         std::string p = Resolve(relative + ext);

@@ -79,8 +79,10 @@ EM_JS(void, SendInterfaceLanguage, (const char* code), {
 // clang-format on
 
 // Frames between two looks at what the screen shows: often enough for a
-// person, rare enough to cost nothing.
+// person, rare enough to cost nothing. The first look is at the second
+// frame, so the first one is shown without waiting for it.
 constexpr long long kMirrorEveryFrames = 10;
+constexpr long long kFirstMirrorFrame = 1;
 
 struct MirrorState {
     std::string sent;
@@ -140,7 +142,7 @@ void HostMirrorScreen(Engine& engine, Scene& scene) {
             Log::Write("[render] the page pressed '" + path + "', which is not shown");
         }
     }
-    if (engine.FrameCount() % kMirrorEveryFrames != 0) return;
+    if (engine.FrameCount() % kMirrorEveryFrames != kFirstMirrorFrame) return;
     nlohmann::json entries = nlohmann::json::array();
     for (const MirrorEntry& e : ScreenReaderMirror(scene))
         entries.push_back({{"path", e.path}, {"label", e.label}, {"pressable", e.pressable}});

@@ -117,7 +117,9 @@ TEST(AudioDecoding, BackgroundDecodeSettlesLoadedOrFailed) {
 
 // A long clip is handed out after its first moments while the rest decodes on
 // the worker; played straight away it must sound exactly like the whole clip
-// decoded first, and one dropped half-way must not keep the worker busy.
+// decoded first, and one dropped half-way must not keep the worker busy. A
+// clip whose file arrived after it was handed out (a page's fetch) is decoded
+// the same way, on the worker from the start.
 TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
     fs::path dir = TempFolder("progressive");
     struct Case {
@@ -144,38 +146,59 @@ TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
         // One dropped at once: the worker lets it go (ASan sees any late write).
         AudioClip::FromFile(path, "dropped", error).reset();
 
-        auto clip = AudioClip::FromFile(path, "clip", error);
-        ASSERT_TRUE(clip) << error;
-        ASSERT_TRUE(clip->IsReadyToPlay());
-        EXPECT_EQ(clip->Frames(), whole.Frames());
-        EXPECT_LE(clip->DecodedFrames(), clip->Frames());
+        auto arrived = std::make_shared<AudioClip>("arrived");
+        EXPECT_EQ(arrived->LoadState(), AudioLoadState::Loading);
+        AudioClip::DecodeArrivedFile(arrived, path);
+        ASSERT_TRUE(arrived->WaitUntilSettled(10));
 
-        // Both rendered through the headless mixer, side by side in time. The
-        // mixer never waits for the decoder; in real time the worker is far
-        // ahead, so here each frame's worth waits for its samples first.
-        AudioSource progressive, reference;
-        progressive.SetClip(clip);
-        reference.SetClip(AudioClip::FromData("whole", whole));
-        progressive.Play();
-        const long long outFrames = static_cast<long long>(c.seconds * AudioMixer::kOutputRate);
-        std::vector<float> a(static_cast<size_t>(outFrames) * 2), b(a.size());
-        constexpr long long kSlice = AudioMixer::kOutputRate / 60;
-        for (long long at = 0; at < outFrames; at += kSlice) {
-            const long long n = std::min(kSlice, outFrames - at);
-            clip->WaitForFrames((at + n) * c.rate / AudioMixer::kOutputRate + 2);
-            AudioMixer::Main().Render(a.data() + at * 2, n);
+        auto fromFile = AudioClip::FromFile(path, "clip", error);
+        ASSERT_TRUE(fromFile) << error;
+        for (const AudioClipPtr& clip : {fromFile, arrived}) {
+            SCOPED_TRACE(clip->Name());
+            ASSERT_TRUE(clip->IsReadyToPlay()) << clip->Error();
+            EXPECT_EQ(clip->Frames(), whole.Frames());
+            EXPECT_LE(clip->DecodedFrames(), clip->Frames());
+
+            // Both rendered through the headless mixer, side by side in time. The
+            // mixer never waits for the decoder; in real time the worker is far
+            // ahead, so here each frame's worth waits for its samples first.
+            AudioSource progressive, reference;
+            progressive.SetClip(clip);
+            reference.SetClip(AudioClip::FromData("whole", whole));
+            progressive.Play();
+            const long long outFrames = static_cast<long long>(c.seconds * AudioMixer::kOutputRate);
+            std::vector<float> a(static_cast<size_t>(outFrames) * 2), b(a.size());
+            constexpr long long kSlice = AudioMixer::kOutputRate / 60;
+            for (long long at = 0; at < outFrames; at += kSlice) {
+                const long long n = std::min(kSlice, outFrames - at);
+                clip->WaitForFrames((at + n) * c.rate / AudioMixer::kOutputRate + 2);
+                AudioMixer::Main().Render(a.data() + at * 2, n);
+            }
+            progressive.Stop();
+            reference.Play();
+            AudioMixer::Main().Render(b.data(), outFrames);
+            reference.Stop();
+            EXPECT_EQ(a, b) << "playback while decoding differs from the whole clip";
+
+            EXPECT_EQ(clip->WaitForFrames(clip->Frames()), whole.Frames());
+            EXPECT_TRUE(clip->IsFullyDecoded());
+            EXPECT_TRUE(clip->Error().empty()) << clip->Error();
+            ASSERT_EQ(clip->Frames(), whole.Frames());
+            EXPECT_EQ(clip->CopySamples(), whole.samples) << "the decoded samples differ";
         }
-        progressive.Stop();
-        reference.Play();
-        AudioMixer::Main().Render(b.data(), outFrames);
-        reference.Stop();
-        EXPECT_EQ(a, b) << "playback while decoding differs from the whole clip";
+    }
+}
 
-        EXPECT_EQ(clip->WaitForFrames(clip->Frames()), whole.Frames());
-        EXPECT_TRUE(clip->IsFullyDecoded());
-        EXPECT_TRUE(clip->Error().empty()) << clip->Error();
-        ASSERT_EQ(clip->Frames(), whole.Frames());
-        EXPECT_EQ(clip->CopySamples(), whole.samples) << "the decoded samples differ";
+TEST(AudioDecoding, AnArrivedFileThatIsNoSoundFailsWithAReason) {
+    fs::path dir = TempFolder("arrived");
+    std::ofstream(dir / "junk.ogg") << "<html>404 Not Found</html>";
+    for (const fs::path& file : {dir / "junk.ogg", dir / "gone.ogg"}) {
+        auto clip = std::make_shared<AudioClip>("arrived");
+        AudioClip::DecodeArrivedFile(clip, file.string());
+        ASSERT_TRUE(clip->WaitUntilSettled(10)) << file;
+        EXPECT_EQ(clip->LoadState(), AudioLoadState::Failed) << file;
+        EXPECT_FALSE(clip->Error().empty()) << file;
+        EXPECT_EQ(clip->Length(), 0) << file;
     }
 }
 
