@@ -67,17 +67,32 @@ const SCRIPTS = {
         "dump OUT/b.json\nquit\n",
 };
 
+const mean = (xs) => xs.reduce((x, y) => x + y, 0) / xs.length;
+
+// Milliseconds of work a frame between the two dumps, as the window backend
+// counts it (each frame from its start to its hand-over to the display,
+// without the wait for the display's next frame).
+const backendWork = (a, bb) => ((bb.frameWork.seconds - a.frameWork.seconds) /
+                                (bb.frameWork.frames - a.frameWork.frames)) * 1000;
+
+// The page's own timing of each frame, from its animation frame to the frame
+// handed back (the unwinding around the wait included), over the frames
+// between the dumps; and the backend's count over the same frames.
 async function pageFrames(browser, server, name) {
   const script = b.serveScript(`bench-${name}.txt`, SCRIPTS[name].replaceAll("OUT/", "/data/"));
   const page = await browser.newPage();
   const {code} = await b.runPage(browser, server, {scene: "PtableScene", lang: "en", script, nosw: ""},
                                  {page, viewport: {width: 1280, height: 720}});
-  const work = await page.evaluate(() => window.ptable.frameWork);
-  await page.close();
   if (code !== 0) throw new Error("page script failed");
-  return median(work.slice(-240));
+  const work = (await page.evaluate(() => window.ptable.frameWork)).slice(-240);
+  const a = JSON.parse(await b.readFile(page, "/data/a.json"));
+  const bb = JSON.parse(await b.readFile(page, "/data/b.json"));
+  await page.close();
+  return {mean: mean(work), median: median(work), backend: backendWork(a, bb)};
 }
 
+// The native window build under Xvfb: its backend's work a frame between the
+// dumps, and for reference the mean frame period (vsync's wait included).
 function nativeFrames(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-bench-"));
   const file = path.join(dir, "s.txt");
@@ -88,7 +103,7 @@ function nativeFrames(name) {
   execFileSync("xvfb-run", args, {stdio: "inherit"});
   const a = JSON.parse(fs.readFileSync(path.join(dir, "a.json")));
   const bb = JSON.parse(fs.readFileSync(path.join(dir, "b.json")));
-  return ((bb.time - a.time) / (bb.frame - a.frame)) * 1000;
+  return {work: backendWork(a, bb), period: ((bb.time - a.time) / (bb.frame - a.frame)) * 1000};
 }
 
 (async () => {
@@ -100,9 +115,10 @@ function nativeFrames(name) {
     for (const name of ["table", "atom"]) {
       const web = await pageFrames(browser, server, name);
       const native = nativeFrames(name);
-      console.log(`${name} frame: page ${web.toFixed(2)} ms of work a frame (median of 240); native window ` +
-                  `${native.toFixed(2)} ms a frame (mean of 240, Xvfb); ratio ${(web / native).toFixed(2)} ` +
-                  `(target <= 1.5)`);
+      console.log(`${name} frame work: page ${web.mean.toFixed(2)} ms a frame (mean of 240; median ` +
+                  `${web.median.toFixed(2)}; ${web.backend.toFixed(2)} as the backend counts it); native window ` +
+                  `${native.work.toFixed(2)} ms (mean of 240, Xvfb; frame period with vsync's wait ` +
+                  `${native.period.toFixed(2)}); ratio ${(web.mean / native.work).toFixed(2)} (target <= 1.5)`);
     }
   } finally {
     await browser.close();

@@ -45,6 +45,9 @@ nlohmann::json DumpScene(const Engine& engine) {
     nlohmann::json device;
     engine.device.Describe(device);
     d["device"] = std::move(device);
+    const FrameWork work =
+        engine.GetBackend() ? engine.GetBackend()->MeasuredFrameWork() : FrameWork{};
+    d["frameWork"] = {{"frames", work.frames}, {"seconds", work.seconds}};
     return d;
 }
 

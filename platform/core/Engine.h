@@ -25,6 +25,15 @@ namespace pt {
 
 class Engine;
 
+// The frames a display has been handed so far and the seconds they took to
+// make, each from the start of its frame to its hand-over to the display,
+// without the wait for the display's next frame (vsync, a page's animation
+// frame): the work the frame loop itself does, for figures.
+struct FrameWork {
+    long long frames = 0;
+    double seconds = 0;
+};
+
 // What a window or an offscreen surface provides to the frame loop.
 class Backend {
   public:
@@ -37,6 +46,8 @@ class Backend {
     virtual bool IsHeadless() const = 0;
     // Writes the frame drawn last as a PNG file; false (and a log line) on failure.
     virtual bool SavePng(const std::string& path) = 0;
+    // None without a display to wait for (an offscreen surface keeps no clock).
+    virtual FrameWork MeasuredFrameWork() const { return {}; }
     // Called when the app turns text input on or off; `field` is where the
     // text goes (window pixels), for the on-screen keyboard to keep clear of.
     virtual void TextInputChanged(bool on, const Rect& field) {

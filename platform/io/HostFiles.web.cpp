@@ -7,12 +7,11 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -80,16 +79,28 @@ std::map<int, Arrival>& Arrivals() {
     return arrivals;
 }
 
-// Paths relative to the resource folder that the server holds.
-const std::set<std::string>& ServerFiles() {
-    static const std::set<std::string> files = [] {
-        std::set<std::string> out;
-        std::ifstream in(Resources::Resolve(kFetchedList));
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.insert(line);
+// Paths relative to the resource folder that the server holds, one a line,
+// between a newline before the first and one after the last. The table's
+// first clip is looked up before its first frame, so the list is read in one
+// go and searched as it is, with nothing built from it.
+const std::string& ServerFiles() {
+    static const std::string files = [] {
+        std::string out = "\n";
+        if (std::FILE* in = std::fopen(Resources::Resolve(kFetchedList).c_str(), "rb")) {
+            char chunk[16384];
+            for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+                out.append(chunk, got);
+            std::fclose(in);
+        }
+        if (out.back() != '\n') out += '\n';
         return out;
     }();
     return files;
+}
+
+bool ServerHolds(const std::string& relative) {
+    return !relative.empty() && relative.find('\n') == std::string::npos &&
+           ServerFiles().find("\n" + relative + "\n") != std::string::npos;
 }
 
 // The path below the resource folder of a file the server holds, or nothing.
@@ -97,7 +108,7 @@ std::optional<std::string> ServerPath(const std::string& path) {
     const std::string& root = Resources::Root();
     if (path.compare(0, root.size() + 1, root + "/") != 0) return std::nullopt;
     std::string relative = path.substr(root.size() + 1);
-    if (!ServerFiles().count(relative)) return std::nullopt;
+    if (!ServerHolds(relative)) return std::nullopt;
     return relative;
 }
 

@@ -54,6 +54,7 @@ class WindowBackend final : public DrawingBackend {
     }
 
     bool PumpEvents(Engine& engine) override {
+        frameStart_ = NowSeconds();
         if (connected_ != &engine) {
             connected_ = &engine;
             engine.device.urlOpener = HostOpenAddress;
@@ -136,9 +137,16 @@ class WindowBackend final : public DrawingBackend {
                 SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
                 LogSdlError("SDL_RenderCopy of the frame failed");
         }
+        // The frame's drawing commands go to the GPU here, so its work is
+        // counted up to them and not the wait for the display that follows.
+        if (SDL_RenderFlush(renderer_) != 0) LogSdlError("SDL_RenderFlush failed");
+        work_.seconds += NowSeconds() - frameStart_;
+        ++work_.frames;
         SDL_RenderPresent(renderer_);
         HostFrameShown();
     }
+
+    FrameWork MeasuredFrameWork() const override { return work_; }
 
     Vec2 ScreenSize() const override {
         int w = 0, h = 0;
@@ -308,6 +316,8 @@ class WindowBackend final : public DrawingBackend {
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool drawn_ = false;
+    double frameStart_ = 0;
+    FrameWork work_;
     Engine* connected_ = nullptr;
     Uint8 mouseButton_ = 0;
     std::map<SDL_FingerID, int> fingers_;

@@ -54,6 +54,10 @@ TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
     engine.SetBackend(backend.get());
     engine.LoadScene("Widgets");
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine.Step());
+    // Each frame handed to the display is counted with the work it took.
+    const FrameWork work = backend->MeasuredFrameWork();
+    EXPECT_EQ(work.frames, 5);
+    EXPECT_GT(work.seconds, 0);
     EXPECT_TRUE(static_cast<bool>(engine.device.urlOpener))
         << "the window hands addresses to the OS";
     EXPECT_GT(GetRenderStats(*backend).triangles, 100);
