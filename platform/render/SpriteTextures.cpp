@@ -288,10 +288,15 @@ SDL_Texture* SpriteTextures::White() {
     impl_->whiteTried = true;
     SDL_Surface* s = NewArgbSurface(1, 1);
     if (!s) return nullptr;
-    if (SDL_FillRect(s, nullptr, 0xFFFFFFFFu) == 0)
+    if (SDL_FillRect(s, nullptr, 0xFFFFFFFFu) == 0) {
         impl_->white = ToTexture(impl_->renderer, s, "the white pixel");
-    else
+        // One texel needs no filtering, and nearest is the cheapest sampling
+        // for a software GL driver, which fills every such pixel with it.
+        if (impl_->white && SDL_SetTextureScaleMode(impl_->white, SDL_ScaleModeNearest) != 0)
+            LogSdlError("SDL_SetTextureScaleMode failed");
+    } else {
         LogSdlError("SDL_FillRect failed");
+    }
     SDL_FreeSurface(s);
     return impl_->white;
 }
