@@ -85,26 +85,30 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
     float radius = Clamp01(std::min(sprite.cornerRadius, 0.5f)) * std::min(fw, fh);
     Color plate = sprite.plateColor;
     // The plate: a rounded rectangle, anti-aliased by its signed distance,
-    // a touch lighter at the top so it reads as a raised button.
+    // a touch lighter at the top so it reads as a raised button. A column's
+    // distance across and a row's colour are worked out once.
+    std::vector<float> across(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        float cx = static_cast<float>(x) + 0.5f;
+        across[static_cast<size_t>(x)] = std::fabs(cx - fw * 0.5f) - (fw * 0.5f - radius);
+    }
     for (int y = 0; y < h; ++y) {
         float cy = static_cast<float>(y) + 0.5f;
         float shade = 1.06f - 0.12f * cy / fh;
         Color row{Clamp01(plate.r * shade), Clamp01(plate.g * shade), Clamp01(plate.b * shade),
                   plate.a};
+        const std::uint32_t rgb = (std::uint32_t{ColorByte(row.r)} << 16) |
+                                  (std::uint32_t{ColorByte(row.g)} << 8) | ColorByte(row.b);
+        float qy = std::fabs(cy - fh * 0.5f) - (fh * 0.5f - radius);
+        float oy = std::max(qy, 0.0f);
+        std::uint32_t* line = px + y * pitch;
         for (int x = 0; x < w; ++x) {
-            float cx = static_cast<float>(x) + 0.5f;
-            float qx = std::fabs(cx - fw * 0.5f) - (fw * 0.5f - radius);
-            float qy = std::fabs(cy - fh * 0.5f) - (fh * 0.5f - radius);
-            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            float qx = across[static_cast<size_t>(x)];
+            float ox = std::max(qx, 0.0f);
             float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
             float cov = Clamp01(0.5f - d);
-            std::uint32_t& p = px[y * pitch + x];
-            p = 0;
-            if (cov > 0 && row.a > 0) {
-                p = (std::uint32_t{ColorByte(row.a * cov)} << 24) |
-                    (std::uint32_t{ColorByte(row.r)} << 16) |
-                    (std::uint32_t{ColorByte(row.g)} << 8) | ColorByte(row.b);
-            }
+            line[x] =
+                cov > 0 && row.a > 0 ? (std::uint32_t{ColorByte(row.a * cov)} << 24) | rgb : 0;
         }
     }
     SDL_UnlockSurface(s);

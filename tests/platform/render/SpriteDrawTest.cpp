@@ -1,5 +1,6 @@
 // Every kind of sprite reaches the screen: PNG files, pixels made in code,
 // text on a rounded plate, and the plain colour of a Solid one.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
+#include "platform/render/SpriteTextures.h"
+#include "platform/render/TextPainter.h"
 #include "tests/platform/render/WidgetScene.h"
 
 namespace pt {
@@ -97,6 +100,43 @@ TEST_F(SpriteDraw, FilePixelsTextAndSolidSpritesDraw) {
     for (auto& l : Log::Lines()) reports += l.find("cannot load image") != std::string::npos;
     EXPECT_EQ(reports, 1) << "a missing picture is reported once, not every frame: "
                           << ::testing::PrintToString(Log::Lines());
+}
+
+// A plate five times as wide as it is high, rounded as far
+// as it goes: its long edges are solid all along between the two round ends,
+// what lies outside the ends is clear, and it is its own mirror image.
+TEST(TextPlate, AWidePlateIsRoundOnlyAtItsEndsAndMirrorsItself) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(screen, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    {
+        TextPainter text(renderer);
+        auto sprite = Sprite::FromText("plate", "", Color::White(), Color{0.2f, 0.4f, 0.8f, 1}, 200,
+                                       40, 0.5f);
+        constexpr int kW = 200, kH = 40;
+        SDL_Surface* plate = MakeTextPlate(*sprite, kW, kH, text);
+        ASSERT_NE(plate, nullptr);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const std::uint32_t*>(plate->pixels)[y * plate->pitch / 4 + x] >> 24;
+        };
+        for (int x = 20; x < kW - 20; ++x) {
+            EXPECT_EQ(alpha(x, 0), 255u) << "top edge at " << x;
+            EXPECT_EQ(alpha(x, kH - 1), 255u) << "bottom edge at " << x;
+        }
+        for (int y : {0, 1, kH - 2, kH - 1})
+            for (int x : {0, 1, 10, kW - 11, kW - 2, kW - 1})
+                EXPECT_EQ(alpha(x, y), 0u) << "outside the round end at " << x << "," << y;
+        int unlike = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                unlike +=
+                    alpha(x, y) != alpha(kW - 1 - x, y) || alpha(x, y) != alpha(x, kH - 1 - y);
+        EXPECT_EQ(unlike, 0);
+        SDL_FreeSurface(plate);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
 }
 
 }  // namespace
