@@ -55,7 +55,29 @@ inline void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t value) 
 inline void BlendSpan(std::uint32_t* row, int from, int to, Rgba8 c, int a) {
     if (from >= to) return;
     std::uint32_t in = row[from], out = Blend(in, c, a);
-    for (int x = from; x < to; ++x) {
+    int x = from;
+#if defined(__SSE2__)
+    // Four equal to the last pixel met are stored at once; four that are
+    // not go one by one.
+    for (; x + 4 <= to;) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(static_cast<int>(in)))) ==
+            0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_set1_epi32(static_cast<int>(out)));
+            x += 4;
+            continue;
+        }
+        for (const int end = x + 4; x < end; ++x) {
+            if (row[x] != in) {
+                in = row[x];
+                out = Blend(in, c, a);
+            }
+            row[x] = out;
+        }
+    }
+#endif
+    for (; x < to; ++x) {
         if (row[x] != in) {
             in = row[x];
             out = Blend(in, c, a);
