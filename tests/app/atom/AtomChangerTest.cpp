@@ -123,6 +123,16 @@ std::map<std::string, std::string> InterfaceTexts(const AtomChanger& c) {
             {"NumberOnElectrons", c.NumberOnElectrons->text}};
 }
 
+// The log since it was cleared, without the decode worker's note on a
+// dropped clip: the worker writes it whenever it next runs, so it may land
+// anywhere among the change's own lines.
+std::vector<std::string> LinesOfTheChange() {
+    std::vector<std::string> lines;
+    for (const std::string& line : pt::Log::Lines())
+        if (line.rfind("[audio] stopped decoding ", 0) != 0) lines.push_back(line);
+    return lines;
+}
+
 // The real table scene, started for one frame. The language comes from a
 // holder of our own (never started), so these tests do not depend on how the
 // shell's start-up picks it.
@@ -194,7 +204,7 @@ TEST_P(ElementRebuildTest, ShowsTheShellsAndWritesTheCounts) {
     // The rebuild's own two lines come last: the narration logs before it.
     std::string shellsLine = "CurrentElectronShells: ";
     for (std::size_t s = 0; s < 7; ++s) shellsLine += (s ? "," : "") + std::to_string(e.shells[s]);
-    const auto lines = pt::Log::Lines();
+    const auto lines = LinesOfTheChange();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], e.nameLine);
     EXPECT_EQ(lines.back(), shellsLine);
@@ -336,7 +346,7 @@ TEST_P(MissingRingTest, UpdatesTheFirstRingsThenLogsTheGuardLine) {
     pt::Log::Clear();
     changer->CahnegAtom(c.atom);
 
-    const auto lines = pt::Log::Lines();
+    const auto lines = LinesOfTheChange();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), kGuardLine);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), kGuardLine), 1);
