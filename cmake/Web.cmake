@@ -77,9 +77,12 @@ function(pt_web_program target)
     # program smaller and its drawing quicker: the C libraries (SDL among them
     # since its own hand-back is off, see CreateWindowBackend), the scene's
     # drawing and text painting (they read resources already there, never
-    # fetch, write files or show a frame), JSON and strings. The only waits
-    # are a shown frame, a clip fetched on first use and a file synced to
-    # the browser's storage.
+    # fetch, write files or show a frame), JSON, strings and the scene
+    # builders (they only put objects together; the browser compiles each
+    # function when first called, so less code there is a quicker first
+    # frame). The only waits are a shown frame, a resource fetched by
+    # Resources::FindWithExtension (clips are fetched without waiting) and a
+    # file synced to the browser's storage.
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json
     # The workers are made ahead, so a thread never waits for the browser to
     # start one, but the program does not wait for them to load: they load
