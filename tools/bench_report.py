@@ -41,6 +41,20 @@ def run_bench(name, filt=None):
     return result
 
 
+def run_bench_rounds(name, rounds=5):
+    """The median of each benchmark over several runs of its program.
+
+    A comparison inside one program run can be thrown by a moment of load
+    on whichever side happened to run then; in turn, round after round, both
+    sides see the same machine."""
+    runs = [run_bench(name) for _ in range(rounds)]
+    result = {}
+    for key in runs[0]:
+        values = sorted(r[key]["ms"] for r in runs if key in r)
+        result[key] = dict(runs[0][key], ms=values[len(values) // 2])
+    return result
+
+
 def run_processes(cmds, repeat=9):
     """Median wall time (ms) and peak resident memory (MiB) of each command.
 
@@ -138,7 +152,7 @@ def main():
         if key in frames:
             ms = frames[key]["ms"]
             goal(label, fmt_ms(ms), f"60 Hz frame {FRAME_60HZ_MS:.2f} ms", ms / FRAME_60HZ_MS, limit, "%")
-    shaper = run_bench("bench_arabic_shaper")
+    shaper = run_bench_rounds("bench_arabic_shaper")
     ours = shaper.get("BM_ShapeArabic")
     icu = shaper.get("BM_IcuShapeAndReorder")
     if ours and icu:
