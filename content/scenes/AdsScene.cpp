@@ -18,6 +18,7 @@
 #include "app/table/PTable.h"
 #include "content/scenes/TableScene.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -116,9 +117,20 @@ void BuildAds(pt::Scene&, TableSceneParts& parts) {
     corner->AddComponent<pt::RectTransform>()->Stretch();
     const ScreenPlan& plan = PlanFor(ScreenShape::Landscape);
     const float width = plan.columnRight - kCornerInset;
+    // On a tall screen the view controls are a bar centred along the bottom,
+    // beside these texts: there each text ends a button's gap before the
+    // bar's first button, however wide the screen is, so a line aligned right
+    // (as Arabic is) does not run under it.
+    const ScreenPlan& tall = PlanFor(ScreenShape::Upright);
+    const float gap = tall.controlStep.x - tall.controlSize;
+    const float beforeBar = tall.firstControl.x - tall.controlSize / 2 - gap;
     auto place = [&](const char* name, const Band& band) {
-        return SmallText(corner, name, {kCornerInset, plan.bannerHeight + band.bottom},
-                         {width, band.height});
+        pt::Text* text = SmallText(corner, name, {kCornerInset, plan.bannerHeight + band.bottom},
+                                   {width, band.height});
+        pt::RectPlacement& upright = pt::PlaceByOrientation(text->GetObject()).portrait;
+        upright.anchorMax.x = 0.5f;
+        upright.sizeDelta.x = beforeBar - kCornerInset;
+        return text;
     };
     controller->statusText = place("StatusText", kStatusBand);
     // What the user reads is the same line in the interface language, in a
