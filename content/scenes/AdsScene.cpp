@@ -26,10 +26,10 @@ namespace ptable {
 
 namespace {
 
-// The corner's two texts, in canvas units up from the banner's top edge,
-// inset from the window's edge to the column's, clear of the table, which
-// starts right of the column: the meter just above the banner, the status
-// just above the meter.
+// The corner's two texts, in canvas units up from the banner's top edge on
+// a tall screen (the meter just above the banner, the status just above the
+// meter), in the same order and spacing from the top on a wide one; inset
+// from the window's edge, clear of the table.
 constexpr float kCornerInset = 6;
 struct Band {
     float bottom, height;
@@ -37,6 +37,8 @@ struct Band {
 };
 constexpr Band kFpsBand{8, 16};
 constexpr Band kStatusBand{kFpsBand.Top() + 4, 42};
+// Above the column, the status's top edge is this far under the window's.
+constexpr float kTopBarInset = 4;
 constexpr float kSmallText = 12;
 constexpr pt::Color kQuietText{0.72f, 0.76f, 0.84f, 0.85f};
 
@@ -115,21 +117,28 @@ void BuildAds(pt::Scene&, TableSceneParts& parts) {
     pt::Object* overlay = &pt::Ref(parts.overlayLayer, "overlayLayer");
     pt::Object* corner = pt::Ref(parts.controlsLayer, "controlsLayer").AddChild("AdsStatus");
     corner->AddComponent<pt::RectTransform>()->Stretch();
-    const ScreenPlan& plan = PlanFor(ScreenShape::Landscape);
-    const float width = plan.columnRight - kCornerInset;
+    // On a wide screen the texts sit in the top bar's corner above the button
+    // column: below the column there is room for them only on screens no
+    // wider than 16:9, and on wider ones they ran under the last button.
+    const ScreenPlan& wide = PlanFor(ScreenShape::Landscape);
+    const float width = wide.columnRight - kCornerInset;
     // On a tall screen the view controls are a bar centred along the bottom,
-    // beside these texts: there each text ends a button's gap before the
-    // bar's first button, however wide the screen is, so a line aligned right
-    // (as Arabic is) does not run under it.
+    // beside the texts: there each text ends a button's gap before the bar's
+    // first button, however wide the screen is, so a line aligned right (as
+    // Arabic is) does not run under it.
     const ScreenPlan& tall = PlanFor(ScreenShape::Upright);
     const float gap = tall.controlStep.x - tall.controlSize;
     const float beforeBar = tall.firstControl.x - tall.controlSize / 2 - gap;
     auto place = [&](const char* name, const Band& band) {
-        pt::Text* text = SmallText(corner, name, {kCornerInset, plan.bannerHeight + band.bottom},
+        pt::Text* text = SmallText(corner, name, {kCornerInset, tall.bannerHeight + band.bottom},
                                    {width, band.height});
-        pt::RectPlacement& upright = pt::PlaceByOrientation(text->GetObject()).portrait;
-        upright.anchorMax.x = 0.5f;
-        upright.sizeDelta.x = beforeBar - kCornerInset;
+        pt::OrientationPlacement& byShape = pt::PlaceByOrientation(text->GetObject());
+        byShape.portrait.anchorMax.x = 0.5f;
+        byShape.portrait.sizeDelta.x = beforeBar - kCornerInset;
+        // The bands counted down from the top bar's upper edge instead.
+        const float fromTop = kStatusBand.Top() + kTopBarInset - band.Top();
+        byShape.landscape =
+            pt::RectPlacement::At({0, 1}, {kCornerInset, -fromTop}, {width, band.height}, {0, 1});
         return text;
     };
     controller->statusText = place("StatusText", kStatusBand);

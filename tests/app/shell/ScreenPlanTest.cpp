@@ -57,6 +57,12 @@ pt::Component* Clickable(pt::Object& o) {
     return nullptr;
 }
 
+bool InsideAControl(pt::Object& o) {
+    for (pt::Object* at = &o; at; at = at->Parent())
+        if (Clickable(*at)) return true;
+    return false;
+}
+
 // Shown objects under `o`, depth first; the table's cells are left to the table's tests.
 void Collect(pt::Object& o, std::vector<pt::Object*>& out) {
     if (!o.ActiveSelf() || o.Path() == kTable) return;
@@ -109,6 +115,16 @@ class ScreenPlanTest : public ::testing::TestWithParam<Screen> {
             pt::Object* hit = pt::HitTest(*scene, r.Center());
             EXPECT_EQ(pt::ClickableFor(hit), c) << "covered by " << (hit ? hit->Path() : "nothing");
             controls.push_back({o, r});
+        }
+        // A text of its own, outside every control, runs under none of them.
+        for (pt::Object* o : shown) {
+            auto* t = o->GetComponent<pt::Text>();
+            if (!t || t->text.empty() || t->color.a == 0 || InsideAControl(*o)) continue;
+            const pt::Rect r = pt::InterfaceRect(*o);
+            for (const auto& [control, cr] : controls)
+                EXPECT_EQ(Overlap(r, cr), 0.0f)
+                    << view << ": text " << o->Path() << " " << Show(r) << " runs under "
+                    << control->Path() << " " << Show(cr);
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j)
@@ -230,7 +246,7 @@ const Screen kScreens[] = {
     {"Landscape1280x720_en", {1280, 720}, "en"}, {"Landscape1280x720_ar", {1280, 720}, "ar"},
     {"Landscape960x540_fr", {960, 540}, "fr"},   {"Wide2340x1080_en", {2340, 1080}, "en"},
     {"Upright720x1280_en", {720, 1280}, "en"},   {"Upright720x1280_ar", {720, 1280}, "ar"},
-    {"Upright1080x2340_fr", {1080, 2340}, "fr"},
+    {"Upright1080x2340_fr", {1080, 2340}, "fr"}, {"Upright1236x2745_ar", {1236, 2745}, "ar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPlanTest, ::testing::ValuesIn(kScreens),
