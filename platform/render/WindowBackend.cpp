@@ -8,6 +8,10 @@
 // to finish all queued work, once per frame.
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -369,6 +373,16 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
+#if defined(__GLIBC__)
+    // A GL driver allocates and frees its per-frame buffers every frame; with
+    // the allocator's default of handing memory at the top of the heap back
+    // at once, each frame paid for faulting it in again (with a software
+    // driver that was about two thirds of a frame's work). The memory a frame
+    // needs is kept instead.
+    constexpr int kKeptHeapBytes = 64 << 20;
+    if (mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes) == 0)
+        Log::Write("[render] cannot keep freed heap memory for the next frame (mallopt)");
+#endif
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
     SDL_Window* window =
