@@ -16,7 +16,6 @@
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ReadableTexture.h"
-#include "platform/render/ReadableTexture.h"
 #include "platform/render/Scene3D.h"
 #include "platform/render/SdlCheck.h"
 #include "platform/render/SpriteTextures.h"
@@ -165,6 +164,25 @@ PixelBox BoxAround(float x0, float y0, float x1, float y1) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
+// The box around points met one at a time.
+struct PointBounds {
+    float x0 = kMaxScreenCoord, y0 = kMaxScreenCoord, x1 = -kMaxScreenCoord, y1 = -kMaxScreenCoord;
+    void Add(float x, float y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    PixelBox Box() const { return BoxAround(x0, y0, x1, y1); }
+};
+
+// Whether `count` entries from `i` of `a` are byte for byte those from `j` of `b`.
+template <typename T>
+bool SameEntries(const std::vector<T>& a, int i, const std::vector<T>& b, int j, int count) {
+    return count == 0 || std::memcmp(&a[static_cast<size_t>(i)], &b[static_cast<size_t>(j)],
+                                     sizeof(T) * static_cast<size_t>(count)) == 0;
+}
+
 // One step of a frame. The frame is built as a list of these first and drawn
 // after, so that on a surface that keeps its pixels between frames only the
 // part where this list differs from the last one is drawn again.
@@ -198,14 +216,9 @@ struct Command {
             return blit.serial == o.blit.serial && blit.x == o.blit.x && blit.y == o.blit.y &&
                    blit.w == o.blit.w && blit.h == o.blit.h;
         if (kind == Kind::Picture) return image == o.image;
-        if (kind == Kind::Bands)
-            return count == 0 || std::memcmp(&bands[static_cast<size_t>(first)],
-                                             &otherBands[static_cast<size_t>(o.first)],
-                                             sizeof(BandStretch) * static_cast<size_t>(count)) == 0;
+        if (kind == Kind::Bands) return SameEntries(bands, first, otherBands, o.first, count);
         if (kind == Kind::Triangles)
-            return count == 0 || std::memcmp(&corners[static_cast<size_t>(first)],
-                                             &otherCorners[static_cast<size_t>(o.first)],
-                                             sizeof(FillVertex) * static_cast<size_t>(count)) == 0;
+            return SameEntries(corners, first, otherCorners, o.first, count);
         return true;
     }
 };
@@ -478,17 +491,13 @@ struct SceneRenderer::Impl {
         c.blend = translucent;
         c.first = static_cast<int>(corners.size());
         c.count = static_cast<int>(batch.size());
-        float x0 = kMaxScreenCoord, y0 = kMaxScreenCoord, x1 = -kMaxScreenCoord,
-              y1 = -kMaxScreenCoord;
+        PointBounds bounds;
         for (int i : batch) {
             const FillVertex& v = vertices[static_cast<size_t>(i)];
             corners.push_back(v);
-            x0 = std::min(x0, v.x);
-            y0 = std::min(y0, v.y);
-            x1 = std::max(x1, v.x);
-            y1 = std::max(y1, v.y);
+            bounds.Add(v.x, v.y);
         }
-        c.box = BoxAround(x0, y0, x1, y1);
+        c.box = bounds.Box();
         commands.push_back(c);
         batch.clear();
     }
@@ -500,22 +509,17 @@ struct SceneRenderer::Impl {
         c.blend = true;
         c.first = static_cast<int>(bands.size());
         c.count = static_cast<int>(bandBatch.size());
-        float x0 = kMaxScreenCoord, y0 = kMaxScreenCoord, x1 = -kMaxScreenCoord,
-              y1 = -kMaxScreenCoord;
+        PointBounds bounds;
         for (int i : bandBatch) {
             const BandStretch& b = stretches[static_cast<size_t>(i)];
             bands.push_back(b);
             for (const BandEnd* e : {&b.from, &b.to})
                 for (float side : {-1.0f, 1.0f}) {
                     const float o = side * (e->half + kBandFadeOut);
-                    const float x = e->x + e->acrossX * o, y = e->y + e->acrossY * o;
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
+                    bounds.Add(e->x + e->acrossX * o, e->y + e->acrossY * o);
                 }
         }
-        c.box = BoxAround(x0, y0, x1, y1);
+        c.box = bounds.Box();
         commands.push_back(c);
         bandBatch.clear();
     }
