@@ -96,10 +96,7 @@ class Redraw : public ::testing::Test {
     }
 
     void Press(pt::Vec2 at, pt::PointerAction action) {
-        pt::PointerEvent e;
-        e.position = at;
-        e.action = action;
-        engine.QueuePointer(e);
+        ptable::test::QueuePointer(engine, action, at);
     }
 
     fs::path dir;

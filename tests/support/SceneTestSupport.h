@@ -14,13 +14,16 @@
 namespace ptable::test {
 
 // A press and release of the first pointer at `at`, for the next frame.
-inline void QueueTap(pt::Engine& engine, pt::Vec2 at) {
+inline void QueuePointer(pt::Engine& engine, pt::PointerAction action, pt::Vec2 at) {
     pt::PointerEvent e;
+    e.action = action;
     e.position = at;
-    e.action = pt::PointerAction::Down;
     engine.QueuePointer(e);
-    e.action = pt::PointerAction::Up;
-    engine.QueuePointer(e);
+}
+
+inline void QueueTap(pt::Engine& engine, pt::Vec2 at) {
+    QueuePointer(engine, pt::PointerAction::Down, at);
+    QueuePointer(engine, pt::PointerAction::Up, at);
 }
 
 // The dumped object at scene path `path` among `objects` and their children

@@ -24,17 +24,12 @@ namespace {
 
 constexpr const char* kBar = "UICanvas/Controls/TopBar";
 
-class TopBarTest : public ::testing::Test {
+class TopBarTest : public ptable::test::TableSceneTest {
   protected:
     void SetUp() override {
-        ptable::test::PrepareSceneEngine(engine, "en");
-        engine.device.headless = true;
-        engine.AddSystem(&input);
-        engine.LoadScene(ptable::kTableSceneName);
-        engine.Step();
+        TableSceneTest::SetUp();
         scene = engine.ActiveScene();
     }
-    void TearDown() override { engine.RemoveSystem(&input); }
 
     // A finger's press and release on the centre of the object at `path`.
     void Tap(const std::string& path) {
@@ -54,8 +49,6 @@ class TopBarTest : public ::testing::Test {
         engine.Step();
     }
 
-    pt::Engine engine;
-    pt::InterfaceInput input;
     pt::Scene* scene = nullptr;
 };
 

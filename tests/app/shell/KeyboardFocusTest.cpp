@@ -12,18 +12,13 @@
 
 namespace {
 
-class KeyboardFocusTest : public ::testing::Test {
+class KeyboardFocusTest : public ptable::test::TableSceneTest {
   protected:
     void SetUp() override {
-        ptable::test::PrepareSceneEngine(engine, "en");
-        engine.device.headless = true;
-        engine.AddSystem(&input);
-        engine.LoadScene(ptable::kTableSceneName);
-        engine.Step();
+        TableSceneTest::SetUp();
         focus = engine.ActiveScene()->FindComponent<KeyboardFocus>();
         ASSERT_NE(focus, nullptr);
     }
-    void TearDown() override { engine.RemoveSystem(&input); }
     void Press(pt::Key key) {
         pt::KeyEvent e;
         e.key = key;
@@ -36,8 +31,6 @@ class KeyboardFocusTest : public ::testing::Test {
         return engine.ActiveScene()->Get("UICanvas/Periodic table").ActiveInHierarchy();
     }
 
-    pt::InterfaceInput input;
-    pt::Engine engine;
     KeyboardFocus* focus = nullptr;
 };
 

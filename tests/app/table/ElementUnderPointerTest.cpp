@@ -12,37 +12,28 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Interface.h"
 #include "tests/support/SceneEngine.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace {
 
-class ElementUnderPointerTest : public ::testing::Test {
+class ElementUnderPointerTest : public ptable::test::TableSceneTest {
   protected:
     void SetUp() override {
-        ptable::test::PrepareSceneEngine(engine, "en");
-        engine.device.headless = true;
-        engine.AddSystem(&input);
-        engine.LoadScene(ptable::kTableSceneName);
+        TableSceneTest::SetUp();
         // The cells are cloned in the first frame and laid out in the next.
-        engine.Step();
         engine.Step();
         reader = engine.ActiveScene()->FindComponent<ptable::ElementUnderPointer>();
         ASSERT_NE(reader, nullptr);
     }
-    void TearDown() override { engine.RemoveSystem(&input); }
     pt::Vec2 Cell(const std::string& rowAndCell, pt::Vec2 offset = {}) {
         pt::Rect r =
             pt::InterfaceRect(engine.ActiveScene()->Get("UICanvas/Periodic table/" + rowAndCell));
         return r.Center() + offset;
     }
     void Finger(pt::PointerAction action, pt::Vec2 at) {
-        pt::PointerEvent e;
-        e.action = action;
-        e.position = at;
-        engine.QueuePointer(e);
+        ptable::test::QueuePointer(engine, action, at);
     }
 
-    pt::InterfaceInput input;
-    pt::Engine engine;
     ptable::ElementUnderPointer* reader = nullptr;
 };
 
