@@ -71,19 +71,20 @@ function(pt_web_program target)
     # defined"); a file, since their names start with $, which make mangles.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json
     # The frame loop and the script runner stay the native ones: each frame
-    # hands control back to the browser until its next animation frame.
+    # hands control back to the browser until its next animation frame. Only
+    # the functions on the stack at that wait are instrumented to unwind and
+    # rewind (the list: main, the program's run, the frame step, the script
+    # runner, the window's present, and the wrappers that calls which may
+    # throw or pass 64-bit numbers go through). Instrumented code is larger
+    # and slower, and the browser compiles each function when first called,
+    # so the first frame comes sooner with less of it (wasm 5.81 -> 4.66 MB).
+    # A listed name the optimiser has inlined away is a link warning. Nothing
+    # else waits on the page: a file's sync saves the data folder later
+    # (HostFiles.web.js) and a missing resource is fetched with a request
+    # that blocks (HostFiles.web.cpp).
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-    # What never waits on the page is left uninstrumented, which keeps the
-    # program smaller and its drawing quicker: the C libraries (SDL among them
-    # since its own hand-back is off, see CreateWindowBackend), the scene's
-    # drawing and text painting (they read resources already there, never
-    # fetch, write files or show a frame), JSON, strings and the scene
-    # builders (they only put objects together; the browser compiles each
-    # function when first called, so less code there is a quicker first
-    # frame). The only waits are a shown frame, a resource fetched by
-    # Resources::FindWithExtension (clips are fetched without waiting) and a
-    # file synced to the browser's storage.
-    -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json
+    -sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyOnly.json
+    --js-library ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js
     # The workers are made ahead, so a thread never waits for the browser to
     # start one, but the program does not wait for them to load: they load
     # beside its start, and a thread started before its worker is ready runs
@@ -103,5 +104,6 @@ function(pt_web_program target)
   pt_web_icons(${target} ${out})
   # The package is rebuilt when what goes into it changes.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt
-    ${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyRemove.json ${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json)
+    ${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyOnly.json ${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json
+    ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js)
 endfunction()

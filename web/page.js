@@ -88,6 +88,14 @@
     });
   }
   var waiting = [];
+  // A file the program synced is saved once it hands control back, by when
+  // it has its final name.
+  var saveQueued = false;
+  function saveSoon() {
+    if (saveQueued) return;
+    saveQueued = true;
+    setTimeout(function () { saveQueued = false; persist(); }, 0);
+  }
 
   function mountData() {
     var FS = Module.FS;
@@ -270,6 +278,7 @@
       if (NOTICES["clip-offline"][code]) interfaceLanguage = code;
     },
     ptableOfferFile: offerFile,
+    ptableSaveData: saveSoon,
     ptableFrameShown: function () {
       var now = performance.now();
       if (hook.firstFrameTime === null) {

@@ -30,15 +30,22 @@ EM_JS(void, OfferToPage, (const char* path), {
 });
 // clang-format on
 
-// The HTTP status, or 0 when nothing answered (offline and not cached).
+// The HTTP status, or 0 when nothing answered (offline and not cached). The
+// request blocks, so the frame loop need not unwind for it; such a request
+// on a page cannot ask for bytes, so each byte comes as one character.
 // clang-format off
-EM_ASYNC_JS(int, FetchIntoFile, (const char* url, const char* path), {
+EM_JS(int, FetchIntoFile, (const char* url, const char* path), {
     var address = UTF8ToString(url);
     var target = UTF8ToString(path);
     try {
-        var response = await fetch(address);
-        if (!response.ok) return response.status;
-        var bytes = new Uint8Array(await response.arrayBuffer());
+        var request = new XMLHttpRequest();
+        request.open("GET", address, false);
+        request.overrideMimeType("text/plain; charset=x-user-defined");
+        request.send(null);
+        if (request.status < 200 || request.status > 299) return request.status;
+        var text = request.responseText;
+        var bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
         FS.mkdirTree(target.substring(0, target.lastIndexOf("/")));
         FS.writeFile(target, bytes);
         return 200;
@@ -127,8 +134,7 @@ void OfferFileToUser(const std::string& path) {
 bool FetchMissingResource(const std::string& path) {
     const std::optional<std::string> relative = ServerPath(path);
     if (!relative) return false;
-    // Waiting on the page's fetch suspends the frame loop; only the main
-    // thread can do that.
+    // The page's files live on the main thread.
     if (!emscripten_is_main_runtime_thread()) return false;
     int status = FetchIntoFile(("resources/" + *relative).c_str(), path.c_str());
     if (status == 200) return true;
