@@ -20,6 +20,7 @@
 #include "platform/render/SdlCheck.h"
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/SurfaceFill.h"
+#include "platform/render/TextAtlas.h"
 #include "platform/render/TextPainter.h"
 #include "platform/render/TextureBlit.h"
 #include "platform/ui/Interface.h"
@@ -230,6 +231,7 @@ static_assert(sizeof(BandStretch) == 48, "band stretches are compared byte for b
 
 struct SceneRenderer::Impl {
     SDL_Renderer* renderer;
+    std::unique_ptr<TextAtlas> atlas;  // before what places regions in it, which it outlives
     TextPainter text;
     SpriteTextures sprites;
     LruCache<UnitMesh> meshes{kMaxMeshes, kMaxMeshes};
@@ -269,7 +271,11 @@ struct SceneRenderer::Impl {
     bool haveLast = false;
     PixelBox lastScreen;
 
-    Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), text(r), sprites(r, text) {
+    Impl(SDL_Renderer* r, SDL_Surface* s)
+        : renderer(r),
+          atlas(TextAtlas::ForRenderer(r)),
+          text(r, atlas.get()),
+          sprites(r, text, atlas.get()) {
         if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
     }
 
@@ -657,7 +663,7 @@ struct SceneRenderer::Impl {
             dst.x = rect.x + (rect.w - dst.w) * 0.5f;
             dst.y = rect.y + (rect.h - dst.h) * 0.5f;
         }
-        AddBlit({tex->texture, tex->serial, dst.x, dst.y, dst.w, dst.h, tex->w, tex->h}, c);
+        AddBlit({tex->texture, tex->serial, dst.x, dst.y, dst.w, dst.h, 0, 0, tex->w, tex->h}, c);
         ++last.uiItems;
     }
 
@@ -727,8 +733,11 @@ struct SceneRenderer::Impl {
         return t;
     }
 
+    // Copies blend; the blend mode is set each time because an atlas page
+    // also holds the white pixel, which opaque fills draw without.
     bool Tint(SDL_Texture* t, Color8 s) {
-        if (SDL_SetTextureColorMod(t, s.r, s.g, s.b) != 0 || SDL_SetTextureAlphaMod(t, s.a) != 0) {
+        if (SDL_SetTextureColorMod(t, s.r, s.g, s.b) != 0 || SDL_SetTextureAlphaMod(t, s.a) != 0 ||
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0) {
             LogSdlError("SDL_SetTextureColorMod failed");
             return false;
         }
@@ -739,7 +748,6 @@ struct SceneRenderer::Impl {
     // pixel (see SpriteTextures::White); `colorStride` 0 gives all one colour.
     void DrawSolid(const float* xy, int xyStride, const Color8* colors, int colorStride,
                    int vertexCount, const int* indices, int indexCount, bool blend) {
-        static constexpr float kCentre[2] = {0.5f, 0.5f};
         SDL_Texture* white = sprites.White();
         const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         if (white ? SDL_SetTextureBlendMode(white, mode) != 0
@@ -747,8 +755,8 @@ struct SceneRenderer::Impl {
             LogSdlError("SDL_SetRenderDrawBlendMode failed");
         if (SDL_RenderGeometryRaw(renderer, white, xy, xyStride,
                                   reinterpret_cast<const SDL_Color*>(colors), colorStride,
-                                  white ? kCentre : nullptr, 0, vertexCount, indices, indexCount,
-                                  indices ? static_cast<int>(sizeof(int)) : 0) != 0)
+                                  white ? sprites.WhiteCentre() : nullptr, 0, vertexCount, indices,
+                                  indexCount, indices ? static_cast<int>(sizeof(int)) : 0) != 0)
             LogSdlError("SDL_RenderGeometry failed");
     }
 
@@ -809,8 +817,9 @@ struct SceneRenderer::Impl {
         int pitch = 0;
         if (!LockReadable(c.blit.texture, pixels, pitch)) return false;
         FlushSdl();
-        BlendTinted(Clipped(clip), pixels, pitch, c.blit.textureW, c.blit.textureH,
-                    static_cast<int>(c.blit.x), static_cast<int>(c.blit.y), c.color);
+        BlendTinted(Clipped(clip), pixels + c.blit.sourceY * pitch + c.blit.sourceX, pitch,
+                    c.blit.textureW, c.blit.textureH, static_cast<int>(c.blit.x),
+                    static_cast<int>(c.blit.y), c.color);
         UnlockReadable(c.blit.texture);
         return true;
     }
@@ -840,8 +849,10 @@ struct SceneRenderer::Impl {
             case Command::Kind::Blit: {
                 if (direct && c.exact && BlitDirect(c, clip)) break;
                 if (!Tint(c.blit.texture, c.color)) break;
+                const SDL_Rect src{c.blit.sourceX, c.blit.sourceY, c.blit.textureW,
+                                   c.blit.textureH};
                 SDL_FRect dst{c.blit.x, c.blit.y, c.blit.w, c.blit.h};
-                if (SDL_RenderCopyF(renderer, c.blit.texture, nullptr, &dst) != 0)
+                if (SDL_RenderCopyF(renderer, c.blit.texture, &src, &dst) != 0)
                     LogSdlError("SDL_RenderCopyF failed");
                 sdlQueued = true;
                 break;
@@ -960,6 +971,9 @@ struct SceneRenderer::Impl {
     }
 
     void Build(Scene& scene, Vec2 size) {
+        // Made before anything is drawn: placing it in an atlas page while
+        // draws that read the page are queued makes a GL driver finish them first.
+        if (!direct) sprites.White();
         commands.clear();
         corners.clear();
         bands.clear();
@@ -1009,6 +1023,7 @@ struct SceneRenderer::Impl {
         lastScreen = screen;
         text.ReleaseRetired();
         sprites.ReleaseRetired();
+        if (atlas) atlas->ReleaseRetired();
     }
 };
 

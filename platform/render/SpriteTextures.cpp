@@ -13,6 +13,7 @@
 #include "platform/render/LruCache.h"
 #include "platform/render/ReadableTexture.h"
 #include "platform/render/SdlCheck.h"
+#include "platform/render/TextAtlas.h"
 #include "platform/render/TextPainter.h"
 #include "platform/render/TextureBlit.h"
 
@@ -174,6 +175,7 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
 struct SpriteTextures::Impl {
     SDL_Renderer* renderer;
     TextPainter& text;
+    TextAtlas* atlas;
     std::vector<SDL_Texture*> retired;
     LruCache<Entry> entries{kMaxSpriteTextures, kMaxSpriteBytes, [this](Entry& e) {
                                 if (e.tex.texture) retired.push_back(e.tex.texture);
@@ -184,12 +186,14 @@ struct SpriteTextures::Impl {
 
     SDL_Texture* white = nullptr;
     bool whiteTried = false;
+    bool whiteOwned = false;  // not when it is in an atlas page
+    float whiteCentre[2] = {0.5f, 0.5f};
 
-    Impl(SDL_Renderer* r, TextPainter& t) : renderer(r), text(t) {}
+    Impl(SDL_Renderer* r, TextPainter& t, TextAtlas* a) : renderer(r), text(t), atlas(a) {}
     ~Impl() {
         entries.Clear();
         ReleaseRetired();
-        if (white) SDL_DestroyTexture(white);
+        if (white && whiteOwned) SDL_DestroyTexture(white);
     }
     void ReleaseRetired() {
         for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
@@ -240,8 +244,8 @@ struct SpriteTextures::Impl {
     }
 };
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer, TextPainter& text)
-    : impl_(std::make_unique<Impl>(renderer, text)) {}
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, TextPainter& text, TextAtlas* atlas)
+    : impl_(std::make_unique<Impl>(renderer, text, atlas)) {}
 SpriteTextures::~SpriteTextures() = default;
 
 const SpriteTexture* SpriteTextures::Get(const SpritePtr& sprite, int drawW, int drawH) {
@@ -292,17 +296,30 @@ SDL_Texture* SpriteTextures::White() {
     impl_->whiteTried = true;
     SDL_Surface* s = NewArgbSurface(1, 1);
     if (!s) return nullptr;
-    if (SDL_FillRect(s, nullptr, 0xFFFFFFFFu) == 0) {
+    AtlasRegion region;
+    if (SDL_FillRect(s, nullptr, 0xFFFFFFFFu) != 0) {
+        LogSdlError("SDL_FillRect failed");
+    } else if (impl_->atlas && impl_->atlas->Place(s, region)) {
+        // Kept for the renderer's life. The page is sampled nearest too, and
+        // the region's border is white as well.
+        impl_->white = region.texture;
+        const float side = static_cast<float>(impl_->atlas->Side());
+        impl_->whiteCentre[0] = (static_cast<float>(region.x) + 0.5f) / side;
+        impl_->whiteCentre[1] = (static_cast<float>(region.y) + 0.5f) / side;
+    } else {
         impl_->white = ToTexture(impl_->renderer, s, "the white pixel");
+        impl_->whiteOwned = impl_->white != nullptr;
         // One texel needs no filtering, and nearest is the cheapest sampling
         // for a software GL driver, which fills every such pixel with it.
         if (impl_->white && SDL_SetTextureScaleMode(impl_->white, SDL_ScaleModeNearest) != 0)
             LogSdlError("SDL_SetTextureScaleMode failed");
-    } else {
-        LogSdlError("SDL_FillRect failed");
     }
     SDL_FreeSurface(s);
     return impl_->white;
+}
+
+const float* SpriteTextures::WhiteCentre() const {
+    return impl_->whiteCentre;
 }
 
 void SpriteTextures::ReleaseRetired() {

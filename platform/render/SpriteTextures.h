@@ -14,6 +14,7 @@ struct SDL_Surface;
 
 namespace pt {
 
+class TextAtlas;
 class TextPainter;
 
 struct SpriteTexture {
@@ -24,7 +25,8 @@ struct SpriteTexture {
 
 class SpriteTextures {
   public:
-    SpriteTextures(SDL_Renderer* renderer, TextPainter& text);
+    // With an atlas, the white pixel is placed in one of its pages.
+    SpriteTextures(SDL_Renderer* renderer, TextPainter& text, TextAtlas* atlas = nullptr);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -40,7 +42,10 @@ class SpriteTextures {
     // of it, tinted by their vertex colours: a GL driver then prepares only
     // its textured drawing state, and each state costs it a compile on first
     // use. Null when it cannot be made (then they are drawn untextured).
+    // The texture may be an atlas page: sample it at WhiteCentre.
     SDL_Texture* White();
+    // The white pixel's centre in its texture, as a texture coordinate (u, v).
+    const float* WhiteCentre() const;
 
     // Destroys the textures let go of since the last call (see TextPainter).
     void ReleaseRetired();

@@ -17,6 +17,7 @@
 #include "platform/render/LruCache.h"
 #include "platform/render/ReadableTexture.h"
 #include "platform/render/SdlCheck.h"
+#include "platform/render/TextAtlas.h"
 
 namespace pt {
 
@@ -36,6 +37,7 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t serial = 0;
+    AtlasRegion region;  // its place when `texture` is an atlas page
 };
 
 std::string SystemFontFile(bool bold) {
@@ -70,6 +72,7 @@ std::string SizeKey(int px, bool bold) {
 
 struct TextPainter::Impl {
     SDL_Renderer* renderer;
+    TextAtlas* atlas;
     bool ttfReady = false;
     bool reportedFont[2] = {false, false};
     // Each font file is mapped once: every face opens from these bytes
@@ -92,13 +95,16 @@ struct TextPainter::Impl {
     int facePx[2] = {0, 0};
     std::vector<SDL_Texture*> retired;
     LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes, [this](TextTexture& t) {
-                                       if (t.texture) retired.push_back(t.texture);
+                                       if (t.region.page >= 0)
+                                           atlas->Retire(t.region);
+                                       else if (t.texture)
+                                           retired.push_back(t.texture);
                                    }};
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
     LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
 
-    explicit Impl(SDL_Renderer* r) : renderer(r) {
+    Impl(SDL_Renderer* r, TextAtlas* a) : renderer(r), atlas(a) {
         if (TTF_Init() != 0)
             LogSdlError("TTF_Init failed");
         else
@@ -230,8 +236,12 @@ struct TextPainter::Impl {
         if (TextTexture* t = textures.Get(key)) return t->texture ? t : nullptr;
         TextTexture t;
         if (SDL_Surface* s = RenderSurface(line, px, bold)) {
-            t.texture = MakeReadableTexture(renderer, s);
-            if (!t.texture) {
+            if (atlas && atlas->Place(s, t.region)) {
+                t.texture = t.region.texture;
+                t.w = s->w;
+                t.h = s->h;
+                t.serial = t.region.serial;
+            } else if (!(t.texture = MakeReadableTexture(renderer, s))) {
                 LogSdlError("SDL_CreateTextureFromSurface failed for text");
             } else {
                 t.w = s->w;
@@ -257,7 +267,8 @@ struct TextPainter::Impl {
     }
 };
 
-TextPainter::TextPainter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, TextAtlas* atlas)
+    : impl_(std::make_unique<Impl>(renderer, atlas)) {}
 TextPainter::~TextPainter() = default;
 
 const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
@@ -321,7 +332,7 @@ int TextPainter::PlaceBlock(std::string_view text, int px, bool bold, bool wrap,
                                     : rect.x + rect.w - w;
             // Whole pixels keep glyphs crisp.
             out.push_back({t->texture, t->serial, std::round(x), std::round(y), w,
-                           static_cast<float>(t->h), t->w, t->h});
+                           static_cast<float>(t->h), t->region.x, t->region.y, t->w, t->h});
             ++placed;
         }
         y += skip;
@@ -340,6 +351,8 @@ bool TextPainter::PlaceCentred(const std::string& line, int px, bool bold, Vec2 
            std::round(centre.y - h * 0.5f),
            w,
            h,
+           t->region.x,
+           t->region.y,
            t->w,
            t->h};
     return true;

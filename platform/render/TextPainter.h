@@ -20,9 +20,13 @@ struct SDL_Surface;
 
 namespace pt {
 
+class TextAtlas;
+
 class TextPainter {
   public:
-    explicit TextPainter(SDL_Renderer* renderer);
+    // With an atlas, lines that fit are placed in its pages rather than in
+    // textures of their own.
+    explicit TextPainter(SDL_Renderer* renderer, TextAtlas* atlas = nullptr);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;

@@ -14,7 +14,9 @@ struct TextureBlit {
     // serial copy the same pixels.
     std::uint64_t serial = 0;
     float x = 0, y = 0, w = 0, h = 0;  // window pixels
-    int textureW = 0, textureH = 0;
+    // The pixels copied: the whole texture, or a region of a shared page.
+    int sourceX = 0, sourceY = 0;
+    int textureW = 0, textureH = 0;  // the source's size
 };
 
 // The serial for a texture just made.
