@@ -303,9 +303,10 @@ SDL_Texture* SpriteTextures::White() {
         // Kept for the renderer's life. The page is sampled nearest too, and
         // the region's border is white as well.
         impl_->white = region.texture;
-        const float side = static_cast<float>(impl_->atlas->Side());
-        impl_->whiteCentre[0] = (static_cast<float>(region.x) + 0.5f) / side;
-        impl_->whiteCentre[1] = (static_cast<float>(region.y) + 0.5f) / side;
+        impl_->whiteCentre[0] =
+            (static_cast<float>(region.x) + 0.5f) / static_cast<float>(impl_->atlas->PageWidth());
+        impl_->whiteCentre[1] =
+            (static_cast<float>(region.y) + 0.5f) / static_cast<float>(impl_->atlas->PageHeight());
     } else {
         impl_->white = ToTexture(impl_->renderer, s, "the white pixel");
         impl_->whiteOwned = impl_->white != nullptr;

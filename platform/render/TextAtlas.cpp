@@ -11,8 +11,10 @@ namespace pt {
 
 namespace {
 
-// One page holds a table screen's lines; more come only with many texts.
-constexpr int kPageSide = 1024;
+// One page holds a table screen's lines (about 400 rows of it); more come
+// only with many texts. The driver keeps a page's whole memory from the start.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 512;
 constexpr int kMaxPages = 4;
 
 // A shelf takes regions up to this much shorter than itself: lines of one
@@ -24,12 +26,15 @@ int ShelfSlack(int h) {
 
 }  // namespace
 
-TextAtlas::TextAtlas(SDL_Renderer* renderer, int side, int maxPages)
-    : renderer_(renderer), side_(side), maxPages_(static_cast<size_t>(std::max(maxPages, 0))) {
+TextAtlas::TextAtlas(SDL_Renderer* renderer, int width, int height, int maxPages)
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      maxPages_(static_cast<size_t>(std::max(maxPages, 0))) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        if (info.max_texture_width > 0) side_ = std::min(side_, info.max_texture_width);
-        if (info.max_texture_height > 0) side_ = std::min(side_, info.max_texture_height);
+        if (info.max_texture_width > 0) width_ = std::min(width_, info.max_texture_width);
+        if (info.max_texture_height > 0) height_ = std::min(height_, info.max_texture_height);
     }
 }
 
@@ -38,7 +43,7 @@ std::unique_ptr<TextAtlas> TextAtlas::ForRenderer(SDL_Renderer* renderer) {
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
         (info.flags & SDL_RENDERER_SOFTWARE))
         return nullptr;
-    return std::make_unique<TextAtlas>(renderer, kPageSide, kMaxPages);
+    return std::make_unique<TextAtlas>(renderer, kPageWidth, kPageHeight, kMaxPages);
 }
 
 TextAtlas::~TextAtlas() {
@@ -53,7 +58,7 @@ bool TextAtlas::FindRoom(int w, int h, int& page, int& shelf) {
         const std::vector<Shelf>& shelves = pages_[p].shelves;
         for (size_t s = 0; s < shelves.size(); ++s) {
             const Shelf& sh = shelves[s];
-            if (sh.h < h || sh.h > h + ShelfSlack(h) || side_ - sh.x < w) continue;
+            if (sh.h < h || sh.h > h + ShelfSlack(h) || width_ - sh.x < w) continue;
             if (bestH == 0 || sh.h < bestH) {
                 bestH = sh.h;
                 page = static_cast<int>(p);
@@ -64,7 +69,7 @@ bool TextAtlas::FindRoom(int w, int h, int& page, int& shelf) {
     if (bestH) return true;
     for (size_t p = 0; p < pages_.size(); ++p) {
         Page& pg = pages_[p];
-        if (side_ - pg.nextY < h) continue;
+        if (height_ - pg.nextY < h) continue;
         pg.shelves.push_back({pg.nextY, h, 0, 0});
         pg.nextY += h;
         page = static_cast<int>(p);
@@ -73,7 +78,7 @@ bool TextAtlas::FindRoom(int w, int h, int& page, int& shelf) {
     }
     if (pages_.size() >= maxPages_) return false;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, side_, side_);
+                                       SDL_TEXTUREACCESS_STATIC, width_, height_);
     if (!t) {
         LogSdlError("SDL_CreateTexture failed for a text page");
         maxPages_ = pages_.size();  // not tried again: lines keep textures of their own
@@ -133,7 +138,7 @@ bool TextAtlas::Upload(SDL_Surface* surface, const Page& page, int x, int y) {
 bool TextAtlas::Place(SDL_Surface* surface, AtlasRegion& out) {
     if (!surface || surface->w < 1 || surface->h < 1) return false;
     const int w = surface->w + 2, h = surface->h + 2;
-    if (w > side_ || h > side_) return false;
+    if (w > width_ || h > height_) return false;
     int page = -1, shelf = -1;
     if (!FindRoom(w, h, page, shelf)) return false;
     Page& pg = pages_[static_cast<size_t>(page)];

@@ -29,9 +29,9 @@ struct AtlasRegion {
 
 class TextAtlas {
   public:
-    // Pages of `side` x `side` pixels (at most the renderer's largest
+    // Pages of `width` x `height` pixels (at most the renderer's largest
     // texture), sampled nearest, blended; at most `maxPages` of them.
-    TextAtlas(SDL_Renderer* renderer, int side, int maxPages);
+    TextAtlas(SDL_Renderer* renderer, int width, int height, int maxPages);
     // The atlas for drawing with `renderer`; none for the software renderer,
     // which copies texture pixels itself: a switch costs it nothing there,
     // and pages would only add memory.
@@ -50,7 +50,8 @@ class TextAtlas {
     // Call once the frame is drawn.
     void ReleaseRetired();
 
-    int Side() const { return side_; }
+    int PageWidth() const { return width_; }
+    int PageHeight() const { return height_; }
     size_t PageCount() const { return pages_.size(); }
     size_t RegionCount() const;
 
@@ -70,7 +71,7 @@ class TextAtlas {
     bool Upload(SDL_Surface* surface, const Page& page, int x, int y);
 
     SDL_Renderer* renderer_;
-    int side_;
+    int width_, height_;
     size_t maxPages_;
     std::vector<Page> pages_;
     std::vector<AtlasRegion> retired_;
