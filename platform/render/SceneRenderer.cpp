@@ -746,10 +746,14 @@ struct SceneRenderer::Impl {
 
     // Triangles in one colour each corner, drawn as copies of the white
     // pixel (see SpriteTextures::White); `colorStride` 0 gives all one colour.
+    // On a GPU renderer (the one with an atlas) opaque ones blend as well:
+    // an opaque colour blends to exactly itself, and a GL driver keeps a copy
+    // of its drawing state for every switch of blending between draws, which
+    // the interface's fills and texts otherwise make at almost every draw.
     void DrawSolid(const float* xy, int xyStride, const Color8* colors, int colorStride,
                    int vertexCount, const int* indices, int indexCount, bool blend) {
         SDL_Texture* white = sprites.White();
-        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        const SDL_BlendMode mode = blend || atlas ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         if (white ? SDL_SetTextureBlendMode(white, mode) != 0
                   : SDL_SetRenderDrawBlendMode(renderer, mode) != 0)
             LogSdlError("SDL_SetRenderDrawBlendMode failed");
