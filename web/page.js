@@ -254,10 +254,32 @@
     return canvasGetContext(type, attributes);
   };
 
+  // The program's code is fetched and compiled from the page's first
+  // moment, beside the loading of the script that starts it.
+  var compiled = WebAssembly.compileStreaming(fetch("ptable.wasm", {credentials: "same-origin"}))
+    .catch(function () {  // a server that does not say application/wasm
+      return fetch("ptable.wasm", {credentials: "same-origin"})
+        .then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+
   window.Module = {
     canvas: canvasElement,
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) {
+        line("page: cannot start the program: " + e);
+      });
+      return {};
+    },
     arguments: args,
-    preRun: [mountData, loadScript, function () {
+    // The data folder and the script are read while the program's code
+    // still compiles (the file system is there before the code is).
+    preInit: [mountData, loadScript],
+    preRun: [function () {
       // SDL takes keys only while the canvas has the focus, so the mirror's
       // buttons keep Enter and Space for themselves.
       Module.ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = "#canvas";
