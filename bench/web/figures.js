@@ -9,7 +9,7 @@ const zlib = require("node:zlib");
 const b = require("../../tests/web/browser.js");
 const {NATIVE} = require("../../tests/web/native.js");
 
-const ROUNDS = 5;
+const ROUNDS = 11;
 const median = (xs) => { const s = [...xs].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
 
@@ -28,32 +28,45 @@ function transfer() {
   console.log(`  ${"total".padEnd(22)} ${kb(raw).padStart(9)} ${kb(gz).padStart(9)}   budget 3072 KB`);
 }
 
+// One page's navigation to its first frame in a fresh browser context
+// (nothing cached): [program started, first frame], ms after navigation.
+async function firstFrame(browser, server, which) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 1280, height: 720});
+  let times;
+  if (which === "app") {
+    await page.goto(server.url + "?scene=PtableScene&lang=en&nosw");
+    await page.waitForFunction(() => window.ptable.firstFrameTime !== null, {timeout: 60000, polling: 5});
+    times = await page.evaluate(() => [window.ptable.runtimeReadyTime, window.ptable.firstFrameTime]);
+  } else {
+    await page.goto(server.url + "bench/");
+    await page.waitForFunction(() => window.floorFirstFrame !== undefined, {timeout: 60000, polling: 5});
+    times = await page.evaluate(() => [window.floorRuntimeReady, window.floorFirstFrame]);
+  }
+  await context.close();
+  return times;
+}
+
 async function firstFrames(browser, server) {
   const app = [], floor = [], appReady = [], floorReady = [];
+  // The browser's first page pays for starting its own GPU process and
+  // caches; one of each is loaded first and not counted.
+  for (const which of ["floor", "app"]) await firstFrame(browser, server, which);
+  // Interleaved, each side first in every other round, so that a slow
+  // stretch of a shared machine falls on both.
   for (let i = 0; i < ROUNDS; i++) {
-    for (const which of ["floor", "app"]) {
-      const context = await browser.createBrowserContext();  // nothing cached
-      const page = await context.newPage();
-      await page.setViewport({width: 1280, height: 720});
-      if (which === "app") {
-        await page.goto(server.url + "?scene=PtableScene&lang=en&nosw");
-        await page.waitForFunction(() => window.ptable.firstFrameTime !== null, {timeout: 60000, polling: 5});
-        const [ready, first] = await page.evaluate(() => [window.ptable.runtimeReadyTime, window.ptable.firstFrameTime]);
-        appReady.push(ready);
-        app.push(first);
-      } else {
-        await page.goto(server.url + "bench/");
-        await page.waitForFunction(() => window.floorFirstFrame !== undefined, {timeout: 60000, polling: 5});
-        const [ready, first] = await page.evaluate(() => [window.floorRuntimeReady, window.floorFirstFrame]);
-        floorReady.push(ready);
-        floor.push(first);
-      }
-      await context.close();
+    for (const which of i % 2 ? ["app", "floor"] : ["floor", "app"]) {
+      const [ready, first] = await firstFrame(browser, server, which);
+      (which === "app" ? appReady : floorReady).push(ready);
+      (which === "app" ? app : floor).push(first);
     }
   }
   const a = median(app), f = median(floor);
   console.log(`first table frame after navigation: ${a.toFixed(0)} ms; minimal SDL2 page's first frame: ` +
               `${f.toFixed(0)} ms; ratio ${(a / f).toFixed(2)} (target <= 1.5), medians of ${ROUNDS}`);
+  const list = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
+  console.log(`  app [${list(app)}]; floor [${list(floor)}]`);
   // Where the time goes: loading (script, wasm, data, worker pool) up to the
   // program's start, then the program's own work up to its first frame.
   const ar = median(appReady), fr = median(floorReady);
