@@ -18,8 +18,9 @@ namespace {
 
 // Below this a clip is decoded at once: it is quick, and not worth a job.
 constexpr double kProgressiveSeconds = 1.0;
-// What a long clip has decoded before it is handed out: far more than the
-// worker needs to get ahead of playback.
+// The opening of a long clip, which the worker decodes ahead of any other job
+// and the mixer waits for: far more than the worker needs to get ahead of
+// playback.
 constexpr double kFirstPartSeconds = 0.25;
 // A sound whose header gives no exact length is decoded at once up to here
 // (a few milliseconds of work), so short ones get their true length.
@@ -41,7 +42,12 @@ struct ClipDecode {
     // A file that arrived turns Loaded once this much is decoded, as a long
     // clip from a file does (0: at the end, as a download).
     long long readyAt = 0;
+    // A long clip from a file: the frames at its start that the mixer may be
+    // waiting for. They go before every other job, held or not.
+    long long opening = 0;
     long long done = 0;
+
+    bool InOpening() const { return done < opening; }
 
     // Decodes one slice; false once the job is over.
     bool Step() {
@@ -63,12 +69,19 @@ struct ClipDecode {
             if (got > 0) return Stop(*c, "the sound goes on past its bounds");
         } else {
             if (!at) return Stop(*c, "not enough memory for the decoded sound");
-            got = stream->Read(at, std::min(kWorkerChunkFrames, room), why);
+            // No more of the opening than it holds: while held, the worker
+            // does nothing else.
+            got = stream->Read(
+                at,
+                InOpening() ? std::min(opening - done, room) : std::min(kWorkerChunkFrames, room),
+                why);
         }
         if (got < 0) return Stop(*c, why);
         if (got == 0) {
             if (loading)
                 c->Publish(done);
+            else if (done == 0)
+                return Stop(*c, "the sound holds no samples");
             else
                 c->EndDecode(done, "");
             return false;
@@ -128,7 +141,10 @@ class DecodeWorker {
     void Push(std::unique_ptr<ClipDecode> job) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            if (job->InOpening())
+                openings_.push_back(std::move(job));
+            else
+                jobs_.push_back(std::move(job));
         }
         wake_.notify_one();
     }
@@ -155,14 +171,21 @@ class DecodeWorker {
             std::unique_ptr<ClipDecode> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || (!held_ && !jobs_.empty()); });
+                wake_.wait(lock, [this] {
+                    return stop_ || !openings_.empty() || (!held_ && !jobs_.empty());
+                });
                 if (stop_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                auto& from = openings_.empty() ? jobs_ : openings_;
+                job = std::move(from.front());
+                from.pop_front();
             }
             if (Run(*job)) {
                 std::lock_guard lock(mutex_);
-                jobs_.push_back(std::move(job));
+                // An opening is finished before anything else is started.
+                if (job->InOpening())
+                    openings_.push_front(std::move(job));
+                else
+                    jobs_.push_back(std::move(job));
             }
         }
     }
@@ -182,6 +205,7 @@ class DecodeWorker {
     }
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::deque<std::unique_ptr<ClipDecode>> openings_;
     std::deque<std::unique_ptr<ClipDecode>> jobs_;
     bool stop_ = false;
     bool held_ = false;
@@ -253,6 +277,21 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
 
     auto clip = std::make_shared<AudioClip>(name);
     clip->LayOut(channels, rate, exact > 0 ? exact : MaxClipFrames(rate), exact > 0);
+    if (exact > 0 && atOnce < exact) {
+        // Ready on the header's word: decoding even the opening here would
+        // hold up the frame that asked for the clip.
+        clip->opening_ = atOnce;
+        clip->frames_.store(exact);
+        clip->decoding_.store(true);
+        clip->state_.store(AudioLoadState::Loaded, std::memory_order_release);
+        auto job = std::make_unique<ClipDecode>();
+        job->clip = clip;
+        job->name = std::move(name);
+        job->stream = std::move(decoder);
+        job->opening = atOnce;
+        DecodeWorker::Get().Push(std::move(job));
+        return clip;
+    }
     long long at = 0;
     // One frame past what is decoded here tells a short sound of unknown
     // length from a long one.
@@ -471,6 +510,15 @@ bool AudioClip::WaitUntilSettled(double timeoutSeconds) const {
     std::unique_lock lock(mutex_);
     return settled_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                              [this] { return LoadState() != AudioLoadState::Loading; });
+}
+
+void AudioClip::WaitForOpening(long long first, long long end) const {
+    if (first >= opening_) return;
+    const long long want = std::min(end, opening_);
+    const auto there = [&] { return decoded_.load() >= want || !decoding_.load(); };
+    if (there()) return;
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, there);
 }
 
 long long AudioClip::WaitForFrames(long long frames) const {

@@ -1,8 +1,9 @@
 // Audio clips: sound decoded into memory as float samples. A clip made from
 // downloaded bytes is decoded on a worker thread and is not ready to play
 // until that has finished; everything else is ready when it is made. A long
-// clip from a file is ready after its first moments: the rest is decoded on
-// the same worker, and DecodedFrames() says how far it may be read.
+// clip from a file is ready once its header is read: its opening and then
+// the rest are decoded on the same worker, and DecodedFrames() says how far
+// it may be read.
 //
 // Samples live in blocks of a fixed size whose table is laid out before the
 // clip is shared, so the worker adds blocks while the mixer reads the ones
@@ -46,11 +47,13 @@ class AudioClip {
     static std::shared_ptr<AudioClip> FromData(std::string name, AudioData data);
     // Decodes a WAV, OGG Vorbis or MP3 file, within the bounds of
     // AudioFile.h; null, with `error` set, when it cannot. A clip of a second
-    // or more whose header gives its exact length returns once its first
-    // quarter second is decoded; one whose header cannot say returns once its
-    // first seconds are, with the header's estimate for its length until the
-    // end is found. The rest follows on the worker; should it fail, the clip
-    // ends where decoding stopped, and the reason is logged.
+    // or more whose header gives its exact length returns ready as soon as
+    // its header is read: the worker decodes its first quarter second ahead
+    // of any other job, and the mixer waits for those samples should it get
+    // there first (see WaitForOpening). One whose header cannot say returns
+    // once its first seconds are decoded, with the header's estimate for its
+    // length until the end is found. The rest follows on the worker; should
+    // it fail, the clip ends where decoding stopped, and the reason is logged.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string name,
                                                std::string& error);
     // Loading at once; a worker thread decodes `bytes` and the clip turns
@@ -66,9 +69,10 @@ class AudioClip {
     static void DecodeArrivedFile(const std::shared_ptr<AudioClip>& clip, std::string path);
     // A clip that will never play (a download that brought nothing).
     static std::shared_ptr<AudioClip> Broken(std::string name, std::string error);
-    // While held, the worker takes no job: they queue and then run in order.
-    // The program holds it until its first frame is shown, so that frame
-    // does not wait on the decode of the rest of the first narration clip.
+    // While held, the worker takes no job but the opening of a clip from a
+    // file (which the mixer may be waiting for): the rest queue and then run
+    // in order. The program holds it until its first frame is shown, so that
+    // frame does not wait on the decode of the rest of the first narration clip.
     static void HoldBackgroundDecoding(bool hold);
 
     const std::string& Name() const { return name_; }
@@ -98,6 +102,14 @@ class AudioClip {
     // Blocks until `frames` frames are decoded or decoding has ended, and
     // returns DecodedFrames(). For tools and tests, never for the frame loop.
     long long WaitForFrames(long long frames) const;
+    // The frames at the start that FromFile left to the worker (0 when it
+    // decoded them itself). The worker decodes them before anything else.
+    long long OpeningFrames() const { return opening_; }
+    // For the mixer about to read frames from `first` up to `end`: when that
+    // reaches into the opening, blocks until the opening is decoded as far
+    // as `end` (or decoding has ended), so the start of a sound is never
+    // played as silence. A wait of a moment at most; returns at once otherwise.
+    void WaitForOpening(long long first, long long end) const;
 
     // Completes a Loading clip (any thread). Later calls are ignored.
     void Finish(AudioData data);
@@ -122,6 +134,7 @@ class AudioClip {
     std::string name_;
     std::atomic<AudioLoadState> state_{AudioLoadState::Loading};
     float expectedLength_ = 0;  // set before the clip is shared
+    long long opening_ = 0;     // likewise
     // Written before state_ turns Loaded. The table keeps its size from then
     // on; only the worker adds blocks, past DecodedFrames().
     int channels_ = 0;

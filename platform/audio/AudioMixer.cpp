@@ -94,6 +94,10 @@ void AudioMixer::MixVoice(AudioVoice& v, float* out, long long frames) {
     const AudioClip& clip = *v.clip_;
     const long long step = clip.SampleRate();
     const int channels = clip.Channels();
+    // The opening of a clip just handed out may still be on the worker; it
+    // is promised, so this waits for the part this render reads instead of
+    // playing the start of the sound as silence.
+    clip.WaitForOpening(v.cursor_ / kRate, (v.cursor_ + (frames - 1) * step) / kRate + 2);
     // The decoded count before the length: a decode that ends early shortens
     // the clip first, so the length read after it is never the stale one.
     const long long decoded = clip.DecodedFrames();

@@ -64,7 +64,9 @@ class AudioMixer {
     // playing voice; `out` may be null to advance without producing sound.
     // A voice that reaches its clip's end stops and rewinds to 0. Over the
     // part of its clip not decoded yet a voice is silent: the device holds
-    // its position there, on game time it keeps to the clock. It never waits.
+    // its position there, on game time it keeps to the clock. It waits for
+    // the decoder only over a clip's opening (AudioClip::WaitForOpening),
+    // which the worker decodes first thing.
     void Render(float* out, long long frames);
     long long RenderedFrames() const;
 

@@ -189,6 +189,54 @@ TEST(AudioDecoding, LongClipsPlayAtOnceAndSoundAsIfDecodedWhole) {
     }
 }
 
+// A long clip is handed out before any of it is decoded. Played at once, its
+// first samples must be the clip's own, not silence: the mixer waits for the
+// opening, on game time and with a device pulling alike, even with a
+// download queued on the worker ahead of it.
+TEST(AudioDecoding, TheOpeningOfALongClipIsNeverPlayedAsSilence) {
+    fs::path dir = TempFolder("opening");
+    const std::string path = (dir / "speech.ogg").string();
+    std::string error;
+    ASSERT_TRUE(WriteAudioFile(path, AudioFileFormat::OggVorbis, Tone(3.0, 24000, 1, 0.5f), error))
+        << error;
+    ASSERT_TRUE(WriteAudioFile((dir / "ahead.mp3").string(), AudioFileFormat::Mp3,
+                               Tone(20, 48000, 2), error))
+        << error;
+    AudioData whole;
+    ASSERT_TRUE(DecodeAudioFile(path, whole, error)) << error;
+    const auto ahead = std::make_shared<const std::string>(ReadBytes(dir / "ahead.mp3"));
+
+    for (const bool devicePulls : {false, true}) {
+        SCOPED_TRACE(devicePulls ? "a device pulls" : "game time");
+        auto download = AudioClip::DecodeInBackground("ahead", ahead);
+        AudioMixer::Main().SetDevicePulls(devicePulls);
+        auto clip = AudioClip::FromFile(path, "speech", error);
+        ASSERT_TRUE(clip) << error;
+        ASSERT_TRUE(clip->IsReadyToPlay());
+        EXPECT_GT(clip->OpeningFrames(), 0) << "the opening was decoded before the clip came back";
+
+        // A fifth of a second, as frames of a 60 Hz loop would take it.
+        constexpr long long kFrame = AudioMixer::kOutputRate / 60;
+        constexpr long long kFrames = 12 * kFrame;
+        std::vector<float> played(kFrames * 2), expected(played.size());
+        AudioSource source, reference;
+        source.SetClip(clip);
+        source.Play();
+        for (long long at = 0; at < kFrames; at += kFrame)
+            AudioMixer::Main().Render(played.data() + at * 2, kFrame);
+        const float time = source.Time();
+        source.Stop();
+        reference.SetClip(AudioClip::FromData("whole", whole));
+        reference.Play();
+        AudioMixer::Main().Render(expected.data(), kFrames);
+        EXPECT_EQ(time, reference.Time());
+        reference.Stop();
+        AudioMixer::Main().SetDevicePulls(false);
+        EXPECT_EQ(played, expected) << "the start of the sound was not what the clip holds";
+        EXPECT_EQ(clip->WaitForFrames(clip->Frames()), whole.Frames());
+    }
+}
+
 TEST(AudioDecoding, AnArrivedFileThatIsNoSoundFailsWithAReason) {
     fs::path dir = TempFolder("arrived");
     std::ofstream(dir / "junk.ogg") << "<html>404 Not Found</html>";
