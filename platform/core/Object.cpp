@@ -81,7 +81,7 @@ void Object::SetSiblingIndex(int index) {
 
 Object* Object::Find(std::string_view path) const {
     const Object* cur = this;
-    for (auto part : SplitPath(path)) {
+    for (std::string_view part = TakePathName(path); !part.empty(); part = TakePathName(path)) {
         const Object* next = nullptr;
         for (auto& c : cur->children_) {
             if (c->name == part) {

@@ -4,15 +4,20 @@
 
 namespace pt {
 
+std::string_view TakePathName(std::string_view& rest) {
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (!name.empty()) return name;
+    }
+    return {};
+}
+
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
+    for (std::string_view name = TakePathName(path); !name.empty(); name = TakePathName(path))
+        parts.push_back(name);
     return parts;
 }
 
@@ -34,28 +39,17 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
 }
 
 Object* Scene::Find(std::string_view path) const {
-    auto parts = SplitPath(path);
-    if (parts.empty()) return nullptr;
+    const std::string_view first = TakePathName(path);
+    if (first.empty()) return nullptr;
     Object* top = nullptr;
     for (auto& r : roots_) {
-        if (r->ActiveSelf() && r->name == parts[0]) {
+        if (r->ActiveSelf() && r->name == first) {
             top = r.get();
             break;
         }
     }
     if (!top) return nullptr;
-    Object* cur = top;
-    for (size_t i = 1; i < parts.size() && cur; ++i) {
-        Object* next = nullptr;
-        for (auto& c : cur->Children()) {
-            if (c->name == parts[i]) {
-                next = c.get();
-                break;
-            }
-        }
-        cur = next;
-    }
-    return cur;
+    return path.empty() ? top : top->Find(path);
 }
 
 Object& Scene::Get(std::string_view path) const {

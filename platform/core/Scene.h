@@ -69,5 +69,8 @@ class Scene {
 
 // Splits "a/b/c" into names; names may hold blanks ("Periodic table").
 std::vector<std::string_view> SplitPath(std::string_view path);
+// The first name of a path, taken off the front of `rest`; empty once no
+// name is left. Lookups walk a path with it and allocate nothing.
+std::string_view TakePathName(std::string_view& rest);
 
 }  // namespace pt
