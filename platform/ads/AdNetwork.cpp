@@ -28,9 +28,7 @@ Runtime& Runtime::Get() {
     return runtime;
 }
 
-Runtime::Runtime() {
-    for (size_t i = 0; i < kLanes; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
-}
+Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
     {
@@ -127,6 +125,11 @@ void Runtime::Schedule(std::uint64_t lane, std::function<void()> job, bool after
 void Runtime::Enqueue(std::uint64_t lane, Job job) {
     {
         std::lock_guard lock(laneMutex_);
+        // The workers start with the first job: a run that ends before an
+        // advert's latency has passed never needs them, and then neither
+        // starts nor joins threads.
+        if (workers_.empty())
+            for (size_t i = 0; i < kLanes; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
         lanes_[lane % kLanes].push_back(std::move(job));
     }
     laneWake_.notify_all();

@@ -111,7 +111,7 @@ class Runtime {
     std::deque<Job> lanes_[kLanes];
     int inFlight_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> workers_;  // one a lane, from the first job on
 };
 
 }  // namespace ads_internal
