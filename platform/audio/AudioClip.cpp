@@ -27,6 +27,15 @@ constexpr double kFirstPartSeconds = 0.25;
 constexpr double kUnknownLengthAtOnceSeconds = 8.0;
 // Frames one slice of the worker decodes before it turns to the next clip.
 constexpr long long kWorkerChunkFrames = 8192;
+// Whether a long clip's opening goes to the worker. Not in the browser: there
+// the worker's file reads are carried out by the main thread, which would
+// then have to block for the opening, and blocking it is what the page must
+// never do.
+#ifdef __EMSCRIPTEN__
+constexpr bool kOpeningOnWorker = false;
+#else
+constexpr bool kOpeningOnWorker = true;
+#endif
 
 }  // namespace
 
@@ -277,7 +286,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
 
     auto clip = std::make_shared<AudioClip>(name);
     clip->LayOut(channels, rate, exact > 0 ? exact : MaxClipFrames(rate), exact > 0);
-    if (exact > 0 && atOnce < exact) {
+    if (kOpeningOnWorker && exact > 0 && atOnce < exact) {
         // Ready on the header's word: decoding even the opening here would
         // hold up the frame that asked for the clip.
         clip->opening_ = atOnce;

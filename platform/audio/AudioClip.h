@@ -50,7 +50,8 @@ class AudioClip {
     // or more whose header gives its exact length returns ready as soon as
     // its header is read: the worker decodes its first quarter second ahead
     // of any other job, and the mixer waits for those samples should it get
-    // there first (see WaitForOpening). One whose header cannot say returns
+    // there first (see WaitForOpening); in the browser that quarter second is
+    // decoded here, before the clip returns. One whose header cannot say returns
     // once its first seconds are decoded, with the header's estimate for its
     // length until the end is found. The rest follows on the worker; should
     // it fail, the clip ends where decoding stopped, and the reason is logged.
