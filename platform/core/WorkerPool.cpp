@@ -1,5 +1,9 @@
 #include "platform/core/WorkerPool.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -10,15 +14,28 @@ namespace pt {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // More threads than this would cost each its own stack, heap arena and
 // whatever it keeps (font faces) for little: a frame's jobs are few and short.
 constexpr int kMostWorkers = 3;
+
+// The cores this process may run on: a program kept to two cores (taskset,
+// a container's limit) gains nothing from a third thread.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+#endif
 
 int DefaultWorkers() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = UsableCores();
     // One core stays the main thread's.
     return std::clamp(cores - 1, 0, kMostWorkers);
 #endif
@@ -53,12 +70,17 @@ WorkerPool& WorkerPool::Shared() {
 
 void WorkerPool::Queue(WorkerBatch& batch, Job job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (threads_.empty() && workers_ > 0 && !stop_) {
+    // A thread more only when the waiting jobs outnumber the idle workers:
+    // each costs its start and its own stack and heap.
+    const int count = static_cast<int>(threads_.size());
+    if (count < workers_ && !stop_ && !startFailed_ &&
+        queue_.size() + 1 > static_cast<size_t>(idle_)) {
         try {
-            for (int i = 0; i < workers_; ++i) threads_.emplace_back([this, i] { Work(i); });
+            threads_.emplace_back([this, count] { Work(count); });
         } catch (const std::system_error& e) {
             // Whatever threads did start take the jobs; with none, they run inline.
             Log::Failure("worker pool", e.what());
+            startFailed_ = true;
         }
     }
     if (threads_.empty()) {
@@ -102,7 +124,9 @@ void WorkerPool::Wait(WorkerBatch& batch) {
 void WorkerPool::Work(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        ++idle_;
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        --idle_;
         if (queue_.empty()) return;  // stopping, and nothing is left to do
         Entry e = std::move(queue_.front());
         queue_.pop_front();

@@ -1,6 +1,7 @@
 // A few threads for short jobs that one frame needs done in parallel (lines
-// of text drawn, parts of a picture filled). The threads start when the first
-// job comes, so a program that never queues one pays nothing for them. Every
+// of text drawn, parts of a picture filled). A thread starts when a job comes
+// that no idle one can take, so a program that never queues one pays nothing
+// for them, and one that queues a job at a time starts one thread. Every
 // job is told which worker runs it, so a worker can keep state that must stay
 // on one thread (its own font faces); the thread that waits for a batch takes
 // that batch's jobs nobody has started yet, as `kCaller`. Where threads are
@@ -57,6 +58,8 @@ class WorkerPool {
     std::condition_variable done_;  // a job finished
     std::deque<Entry> queue_;
     bool stop_ = false;
+    bool startFailed_ = false;
+    int idle_ = 0;  // workers waiting for a job
     std::vector<std::thread> threads_;
 };
 
