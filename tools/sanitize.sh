@@ -99,13 +99,14 @@ run_window "program's window test" xvfb-run -a -s "-screen 0 1280x720x24" \
 
 # ------------------------------------------------------- ThreadSanitizer
 # Every test program that starts threads: the main-thread dispatcher,
-# downloads, background decoding, the SDL audio callback, and the advert
-# stand-in's workers, which every app scene starts. The program tests among
-# them start build-tsan/ptable, so the whole app runs under it too. The other
-# programs (ui, render, gestures, arabic, automation, fuzz seeds) start none.
-tsan_tests=(test_platform_core test_platform_ads test_platform_io test_platform_audio
-  test_app_ads test_app_narration test_app_atom test_app_arabic test_app_shell test_app_table
-  test_app_capture test_scenes test_program)
+# downloads, background decoding, the SDL audio callback, the advert
+# stand-in's workers, which every app scene starts, and the workers that draw
+# text lines. The program tests among them start build-tsan/ptable, so the
+# whole app runs under it too. The other programs (ui, gestures, arabic,
+# automation, fuzz seeds) start none.
+tsan_tests=(test_platform_core test_platform_render test_platform_ads test_platform_io
+  test_platform_audio test_app_ads test_app_narration test_app_atom test_app_arabic
+  test_app_shell test_app_table test_app_capture test_scenes test_program)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPTABLE_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j"$jobs" --target "${tsan_tests[@]}" ptable ptable_resources
 reports="$PWD/build-tsan/reports"

@@ -43,6 +43,16 @@ class LruCache {
         return order_.front().value;
     }
 
+    // Changes what the entry for `key` counts towards the cost limit,
+    // keeping its place in the order (then evicts as Put does).
+    void Recost(const std::string& key, size_t cost) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        cost_ = cost_ - it->second->cost + cost;
+        it->second->cost = cost;
+        while (order_.size() > 1 && cost_ > maxCost_) EvictLast();
+    }
+
     bool Erase(const std::string& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;

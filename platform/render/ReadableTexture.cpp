@@ -34,6 +34,23 @@ SDL_Texture* MakeReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 
+SDL_Texture* MakeWritableTexture(SDL_Renderer* renderer, int w, int h, std::uint32_t*& pixels,
+                                 int& pitchPixels) {
+    if (!IsSoftware(renderer)) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    void* p = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &p, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    pixels = static_cast<std::uint32_t*>(p);
+    pitchPixels = pitch / 4;
+    return t;
+}
+
 bool LockReadable(SDL_Texture* texture, const std::uint32_t*& pixels, int& pitchPixels) {
     Uint32 format = 0;
     int access = 0;

@@ -536,14 +536,18 @@ struct SceneRenderer::Impl {
         FlushBands();
     }
 
-    void AddBlit(const TextureBlit& b, Color tint) {
-        Command c;
-        c.kind = Command::Kind::Blit;
+    static void SetBlit(Command& c, const TextureBlit& b) {
         c.blit = b;
-        c.color = ToColor8(tint);
         c.box = BoxAround(b.x, b.y, b.x + b.w, b.y + b.h);
         c.exact = b.w == static_cast<float>(b.textureW) && b.h == static_cast<float>(b.textureH) &&
                   b.x == std::floor(b.x) && b.y == std::floor(b.y);
+    }
+
+    void AddBlit(const TextureBlit& b, Color tint) {
+        Command c;
+        c.kind = Command::Kind::Blit;
+        SetBlit(c, b);
+        c.color = ToColor8(tint);
         c.mask = mask;
         commands.push_back(c);
     }
@@ -985,6 +989,41 @@ struct SceneRenderer::Impl {
         for (Object* canvas : CanvasesInDrawOrder(scene)) DrawUi(*canvas);
     }
 
+    // The text lines placed while their textures were still being drawn get
+    // them; a line that could not be drawn is not drawn, as if never placed.
+    void FinishText() {
+        text.FinishLines();
+        int dropped = 0;
+        for (Command& c : commands) {
+            if (c.kind != Command::Kind::Blit || c.blit.texture) continue;
+            const TextPainter::FinishedLine line = text.Finished(c.blit.serial);
+            if (!line.texture) {
+                ++dropped;
+                continue;
+            }
+            TextureBlit b = c.blit;
+            b.texture = line.texture;
+            b.sourceX = line.sourceX;
+            b.sourceY = line.sourceY;
+            if (line.w != b.textureW || line.h != b.textureH) {
+                // Not expected (a line's measure is the size of its surface):
+                // drawn where it was placed, as large as it came out.
+                b.w *= static_cast<float>(line.w) / static_cast<float>(b.textureW);
+                b.h *= static_cast<float>(line.h) / static_cast<float>(b.textureH);
+                b.textureW = line.w;
+                b.textureH = line.h;
+            }
+            SetBlit(c, b);
+        }
+        if (dropped == 0) return;
+        commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                      [](const Command& c) {
+                                          return c.kind == Command::Kind::Blit && !c.blit.texture;
+                                      }),
+                       commands.end());
+        last.uiItems -= dropped;
+    }
+
     void Execute(Vec2 size) {
         const PixelBox screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
         // Only a surface of our own keeps the last frame; a window's does not.
@@ -1039,6 +1078,7 @@ void SceneRenderer::Draw(Scene& scene, Vec2 size) {
     impl_->last = {};
     LayoutInterface(scene, size);
     impl_->Build(scene, size);
+    impl_->FinishText();
     impl_->Execute(size);
 }
 

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/io/Resources.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/ReadableTexture.h"
@@ -32,13 +35,36 @@ constexpr size_t kMaxTextTextures = 2048;
 constexpr size_t kMaxTextBytes = size_t{48} << 20;
 constexpr size_t kMaxLayouts = 4096;
 constexpr int kMaxPixelSize = 512;
+constexpr size_t kLinesBeforeDrawer = 8;
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t serial = 0;
     AtlasRegion region;  // its place when `texture` is an atlas page
+    int drawing = -1;    // while a worker draws it: its place in this frame's list of lines
 };
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// Faces share SDL_ttf's one FreeType library, which takes faces being
+// opened and closed from one thread at a time only.
+std::mutex& FaceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+TTF_Font* OpenFace(const void* data, size_t size, int px) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return nullptr;
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    return TTF_OpenFontRW(rw, 1, px);  // closes `rw`, also on failure
+}
+
+void CloseFace(TTF_Font* f) {
+    std::lock_guard<std::mutex> lock(FaceMutex());
+    TTF_CloseFont(f);
+}
 
 std::string SystemFontFile(bool bold) {
     return std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
@@ -93,18 +119,80 @@ struct TextPainter::Impl {
     // with are then still cached when it is drawn.
     TTF_Font* faces[2] = {nullptr, nullptr};
     int facePx[2] = {0, 0};
+    const MappedFile* faceFile[2] = {nullptr, nullptr};  // what each was opened from
+
+    // A line drawn on a worker: placed with the size measured on this
+    // thread, which is the size of the surface drawing it makes.
+    struct Drawing {
+        std::string key, line;
+        int px = 0;
+        bool bold = false;
+        std::uint64_t serial = 0;
+        int w = 0, h = 0;
+        TextTexture* entry = nullptr;  // in `textures`; null once the cache let go of it
+        // On a software renderer the texture is made when the line is placed,
+        // locked, and the worker copies its surface in and frees it, so the
+        // frame's surfaces never all exist at once. Elsewhere the surface is
+        // kept for FinishLines.
+        SDL_Texture* texture = nullptr;
+        std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // in pixels
+        bool filled = false;
+        SDL_Surface* surface = nullptr;
+    };
+    WorkerPool& pool;
+    const bool threaded;  // whether the pool has workers to draw lines on
+    // This frame's lines in the order placed, kept in place for the drawer.
+    std::deque<Drawing> drawing;
+    // One drawer at a time takes the lines placed, on whichever worker runs
+    // it: a pair of faces more costs about half a MiB, and a line takes less
+    // time to draw than to lay out and place, so one drawer keeps up. It
+    // starts once a few lines wait, so a frame with a new line or two does
+    // not wake a thread for them.
+    std::mutex queueMutex;
+    std::deque<Drawing*> queue;  // placed, not yet taken; under queueMutex
+    bool drawerRuns = false;     // under queueMutex
+    // The drawer's faces, set to sizes in turn as the main thread's are.
+    struct FaceSet {
+        TTF_Font* faces[2] = {nullptr, nullptr};
+        int px[2] = {0, 0};
+    } drawerFaces;
+    std::vector<FinishedLine> finished;
+    std::vector<std::uint64_t> finishedSerials;  // ascending, beside `finished`
+    std::unique_ptr<WorkerBatch> batch;
+    // SDL keeps one record per pixel format, shared by every surface of it
+    // and published under a lock of SDL's own; the record of the lines'
+    // format is made here, on the main thread, and held, so the surfaces the
+    // workers make share one that no worker made.
+    SDL_PixelFormat* lineFormat = nullptr;
+    // The last line measured: a line is mostly placed right after it was
+    // measured for breaking, and placing needs its size again.
+    struct Measured {
+        std::string line;
+        int px = 0;
+        bool bold = false;
+        int w = 0, h = 0;
+    } measured;
+
     std::vector<SDL_Texture*> retired;
     LruCache<TextTexture> textures{kMaxTextTextures, kMaxTextBytes, [this](TextTexture& t) {
                                        if (t.region.page >= 0)
                                            atlas->Retire(t.region);
                                        else if (t.texture)
                                            retired.push_back(t.texture);
+                                       if (t.drawing >= 0)
+                                           drawing[static_cast<size_t>(t.drawing)].entry = nullptr;
                                    }};
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
     LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
 
-    Impl(SDL_Renderer* r, TextAtlas* a) : renderer(r), atlas(a) {
+    Impl(SDL_Renderer* r, TextAtlas* a, WorkerPool& p)
+        : renderer(r), atlas(a), pool(p), threaded(p.Workers() > 0) {
+        if (threaded) {
+            lineFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+            if (!lineFormat) LogSdlError("SDL_AllocFormat failed");
+        }
         if (TTF_Init() != 0)
             LogSdlError("TTF_Init failed");
         else
@@ -115,15 +203,25 @@ struct TextPainter::Impl {
         retired.clear();
     }
     ~Impl() {
+        // No worker may still be drawing with the faces closed below.
+        batch.reset();
+        for (Drawing& d : drawing) {
+            SDL_FreeSurface(d.surface);
+            if (d.texture) SDL_DestroyTexture(d.texture);
+        }
+        drawing.clear();
         layouts.Clear();
         fittedSizes.Clear();
         textures.Clear();
         ReleaseRetired();
+        for (TTF_Font* f : drawerFaces.faces)
+            if (f) CloseFace(f);
         for (TTF_Font* f : faces)
-            if (f) TTF_CloseFont(f);
+            if (f) CloseFace(f);
         for (MappedFile& m : mapped)
             if (m.data) munmap(const_cast<void*>(m.data), m.size);
         if (ttfReady) TTF_Quit();
+        if (lineFormat) SDL_FreeFormat(lineFormat);
     }
 
     MappedFile& Mapped(const std::string& path) {
@@ -161,16 +259,14 @@ struct TextPainter::Impl {
             SDL_SetError("no glyph of the font can be drawn");
             return nullptr;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-        if (!rw) return nullptr;
-        TTF_Font* f = TTF_OpenFontRW(rw, 1, px);  // closes `rw`, also on failure
+        TTF_Font* f = OpenFace(bytes.data, bytes.size, px);
         if (!f) return nullptr;
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (!bytes.tried) {
             bytes.tried = true;
             bytes.works = FontWorks(f);
             if (!bytes.works) {
-                TTF_CloseFont(f);  // the trial's own error stays the reason
+                CloseFace(f);  // the trial's own error stays the reason
                 return nullptr;
             }
         }
@@ -180,16 +276,19 @@ struct TextPainter::Impl {
     // A new face of the weight at `px`; null (reported once) when there is none.
     TTF_Font* Open(int px, bool bold) {
         std::string file = FontFile(bold);
-        TTF_Font* f = OpenWorking(Mapped(file), px);
+        MappedFile* bytes = &Mapped(file);
+        TTF_Font* f = OpenWorking(*bytes, px);
         if (!f && file != SystemFontFile(bold)) {
             // A damaged bundled font: the system's copy of the same face.
             const std::string system = SystemFontFile(bold);
             if (!reportedFont[bold])
                 Log::Write("[render] the font '" + file +
                            "' cannot be opened or drawn with; using '" + system + "'");
-            f = OpenWorking(Mapped(system), px);
+            bytes = &Mapped(system);
+            f = OpenWorking(*bytes, px);
             file = system;
         }
+        if (f) faceFile[bold] = bytes;
         if (!f) {
             if (!reportedFont[bold]) LogSdlError("cannot open font '" + file + "'");
             reportedFont[bold] = true;
@@ -227,48 +326,257 @@ struct TextPainter::Impl {
             LogSdlError("TTF_SizeUTF8 failed");
             return 0;
         }
+        measured = {std::move(s), px, bold, w, h};
         return static_cast<float>(w);
+    }
+
+    // The size of the surface drawing `line` makes (SDL_ttf sizes it with
+    // this same measure); false where drawing it would fail or give nothing.
+    bool SurfaceSize(const std::string& line, int px, bool bold, int& w, int& h) {
+        if (measured.px == px && measured.bold == bold && measured.line == line) {
+            w = measured.w;
+            h = measured.h;
+        } else {
+            TTF_Font* f = Font(px, bold);
+            if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return false;
+        }
+        return w > 0 && h > 0;
+    }
+
+    // The drawer's face of the weight, set to `px`; null where it cannot be
+    // opened (the main thread then draws the line).
+    TTF_Font* DrawerFont(int px, bool bold) {
+        FaceSet& w = drawerFaces;
+        TTF_Font*& f = w.faces[bold];
+        px = std::clamp(px, 1, kMaxPixelSize);
+        if (!f) {
+            const MappedFile* bytes = faceFile[bold];
+            if (!bytes || !bytes->data) return nullptr;
+            f = OpenFace(bytes->data, bytes->size, px);
+            if (!f) return nullptr;
+            // Before any glyph is loaded, as for the main thread's faces.
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            w.px[bold] = px;
+        }
+        if (w.px[bold] != px) {
+            if (TTF_SetFontSize(f, px) != 0) return nullptr;
+            w.px[bold] = px;
+        }
+        return f;
+    }
+
+    // Placing a line whose texture is not made yet: on a worker, when there
+    // are workers and its size is known; otherwise at once, as ever.
+    TextTexture* StartDrawing(const std::string& key, const std::string& line, int px, bool bold) {
+        int w = 0, h = 0;
+        if (!threaded || !SurfaceSize(line, px, bold, w, h)) return nullptr;
+        TextTexture t;
+        t.w = w;
+        t.h = h;
+        t.serial = NextTextureSerial();
+        t.drawing = static_cast<int>(drawing.size());
+        Drawing& d = drawing.emplace_back();
+        d.key = key;
+        d.line = line;
+        d.px = px;
+        d.bold = bold;
+        d.serial = t.serial;
+        d.w = w;
+        d.h = h;
+        TextTexture& stored = textures.Put(key, t, TextureCost(w, h));
+        d.entry = &stored;
+        d.texture = MakeWritableTexture(renderer, w, h, d.pixels, d.pitch);
+        if (d.texture && SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND) != 0)
+            LogSdlError("SDL_SetTextureBlendMode failed");
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            queue.push_back(&d);
+            wake = !drawerRuns && queue.size() >= kLinesBeforeDrawer;
+            drawerRuns = drawerRuns || wake;
+        }
+        if (wake) {
+            if (!batch) batch = std::make_unique<WorkerBatch>(pool);
+            // On the thread waiting for the batch it draws with the main thread's faces.
+            batch->Run([this](int worker) { Drain(worker != WorkerPool::kCaller); });
+        }
+        return &stored;
+    }
+
+    // Draws what is placed, oldest first, until nothing waits.
+    void Drain(bool onWorker) {
+        for (;;) {
+            Drawing* d = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                if (queue.empty()) {
+                    drawerRuns = false;
+                    return;
+                }
+                d = queue.front();
+                queue.pop_front();
+            }
+            Draw(*d, onWorker ? DrawerFont(d->px, d->bold) : Font(d->px, d->bold));
+        }
+    }
+
+    // A line that fails here is drawn again in FinishLines, which reports why.
+    static void Draw(Drawing& d, TTF_Font* f) {
+        SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, d.line.c_str(), kWhite) : nullptr;
+        if (s && d.texture && CopyLine(*s, d)) {
+            SDL_FreeSurface(s);
+            d.filled = true;
+        } else {
+            d.surface = s;
+        }
+    }
+
+    // The surface's pixels into the texture made for them; false where they
+    // are not what it was made for.
+    static bool CopyLine(const SDL_Surface& s, Drawing& d) {
+        if (s.w != d.w || s.h != d.h || s.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+            SDL_MUSTLOCK(&s))
+            return false;
+        for (int y = 0; y < s.h; ++y)
+            std::memcpy(d.pixels + static_cast<size_t>(y) * static_cast<size_t>(d.pitch),
+                        static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch,
+                        static_cast<size_t>(s.w) * 4);
+        return true;
+    }
+
+    static size_t TextureCost(int w, int h) {
+        return static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 64;
+    }
+
+    // Where a line drawn into `s` is kept: a region of an atlas page when
+    // it fits one, else a texture of its own; null (reported) on failure.
+    SDL_Texture* Keep(SDL_Surface* s, AtlasRegion& region) {
+        if (atlas && atlas->Place(s, region)) return region.texture;
+        return MakeTexture(s);
+    }
+
+    // The texture of a line drawn into `s`, or null (reported).
+    SDL_Texture* MakeTexture(SDL_Surface* s) {
+        SDL_Texture* t = MakeReadableTexture(renderer, s);
+        if (!t) {
+            LogSdlError("SDL_CreateTextureFromSurface failed for text");
+            return nullptr;
+        }
+        if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0)
+            LogSdlError("SDL_SetTextureBlendMode failed");
+        return t;
+    }
+
+    void FinishLines() {
+        finished.clear();
+        finishedSerials.clear();
+        if (drawing.empty()) return;
+        // What the drawer has not taken is drawn here, newest first, while it goes on.
+        for (;;) {
+            Drawing* d = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                if (queue.empty()) break;
+                d = queue.back();
+                queue.pop_back();
+            }
+            Draw(*d, Font(d->px, d->bold));
+        }
+        if (batch) {
+            try {
+                batch->Wait();
+            } catch (const std::exception& e) {
+                // The lines it left without a surface are drawn below.
+                Log::Failure("drawing text", e.what());
+            }
+            // Also when a failure ended the drawer before it saw the queue empty.
+            std::lock_guard<std::mutex> lock(queueMutex);
+            drawerRuns = false;
+        }
+        for (Drawing& d : drawing) {
+            FinishedLine line;
+            if (d.texture) {
+                UnlockReadable(d.texture);
+                if (d.filled)
+                    line = {d.texture, d.w, d.h};
+                else
+                    SDL_DestroyTexture(d.texture);
+            }
+            AtlasRegion region;
+            if (!line.texture) {
+                SDL_Surface* s = d.surface;
+                if (!s) s = RenderSurface(d.line, d.px, d.bold);
+                if (s) {
+                    line.texture = Keep(s, region);
+                    if (line.texture) {
+                        line.w = s->w;
+                        line.h = s->h;
+                        line.sourceX = region.x;
+                        line.sourceY = region.y;
+                    }
+                    SDL_FreeSurface(s);
+                }
+            }
+            if (d.entry) {
+                d.entry->texture = line.texture;
+                d.entry->region = region;
+                d.entry->w = line.w;
+                d.entry->h = line.h;
+                d.entry->drawing = -1;
+                // A line that failed is remembered too, at what one costs.
+                if (line.w != d.w || line.h != d.h)
+                    textures.Recost(d.key, TextureCost(line.w, line.h));
+            } else if (region.page >= 0) {
+                // The cache let go of it while it was drawn; this frame still draws it.
+                atlas->Retire(region);
+            } else if (line.texture) {
+                retired.push_back(line.texture);
+            }
+            finished.push_back(line);
+            finishedSerials.push_back(d.serial);
+        }
+        drawing.clear();
+    }
+
+    FinishedLine Finished(std::uint64_t serial) const {
+        auto it = std::lower_bound(finishedSerials.begin(), finishedSerials.end(), serial);
+        if (it == finishedSerials.end() || *it != serial) return {};
+        return finished[static_cast<size_t>(it - finishedSerials.begin())];
     }
 
     TextTexture* Texture(const std::string& line, int px, bool bold) {
         if (line.empty()) return nullptr;
         std::string key = SizeKey(px, bold) + "|" + line;
-        if (TextTexture* t = textures.Get(key)) return t->texture ? t : nullptr;
+        if (TextTexture* t = textures.Get(key)) return t->texture || t->drawing >= 0 ? t : nullptr;
+        if (TextTexture* t = StartDrawing(key, line, px, bold)) return t;
         TextTexture t;
         if (SDL_Surface* s = RenderSurface(line, px, bold)) {
-            if (atlas && atlas->Place(s, t.region)) {
-                t.texture = t.region.texture;
+            t.texture = Keep(s, t.region);
+            if (t.texture) {
                 t.w = s->w;
                 t.h = s->h;
-                t.serial = t.region.serial;
-            } else if (!(t.texture = MakeReadableTexture(renderer, s))) {
-                LogSdlError("SDL_CreateTextureFromSurface failed for text");
-            } else {
-                t.w = s->w;
-                t.h = s->h;
-                t.serial = NextTextureSerial();
-                if (SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND) != 0)
-                    LogSdlError("SDL_SetTextureBlendMode failed");
+                t.serial = t.region.page >= 0 ? t.region.serial : NextTextureSerial();
             }
             SDL_FreeSurface(s);
         }
         // A line that failed is remembered too, so it is not retried every frame.
-        size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4 + 64;
-        TextTexture& stored = textures.Put(key, t, bytes);
+        TextTexture& stored = textures.Put(key, t, TextureCost(t.w, t.h));
         return stored.texture ? &stored : nullptr;
     }
 
     SDL_Surface* RenderSurface(const std::string& line, int px, bool bold) {
         TTF_Font* f = Font(px, bold);
         if (!f || line.empty()) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), kWhite);
         if (!s) LogSdlError("TTF_RenderUTF8_Blended failed");
         return s;
     }
 };
 
 TextPainter::TextPainter(SDL_Renderer* renderer, TextAtlas* atlas)
-    : impl_(std::make_unique<Impl>(renderer, atlas)) {}
+    : TextPainter(renderer, atlas, WorkerPool::Shared()) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, TextAtlas* atlas, WorkerPool& pool)
+    : impl_(std::make_unique<Impl>(renderer, atlas, pool)) {}
 TextPainter::~TextPainter() = default;
 
 const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
@@ -356,6 +664,14 @@ bool TextPainter::PlaceCentred(const std::string& line, int px, bool bold, Vec2 
            t->w,
            t->h};
     return true;
+}
+
+void TextPainter::FinishLines() {
+    impl_->FinishLines();
+}
+
+TextPainter::FinishedLine TextPainter::Finished(std::uint64_t serial) const {
+    return impl_->Finished(serial);
 }
 
 void TextPainter::ReleaseRetired() {

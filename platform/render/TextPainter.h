@@ -1,9 +1,12 @@
 // Fonts and text textures for the drawing code: DejaVu Sans from the resource
 // folder, one face per weight set to each pixel size in turn, and a texture
 // per distinct line, drawn white and tinted when drawn. The caches of lines
-// and textures forget the least recently used.
+// and textures forget the least recently used. With worker threads, a new
+// line is placed at once (its size is known without drawing it) and drawn on
+// a worker, which keeps faces of its own; FinishLines makes the textures.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,12 +24,14 @@ struct SDL_Surface;
 namespace pt {
 
 class TextAtlas;
+class WorkerPool;
 
 class TextPainter {
   public:
     // With an atlas, lines that fit are placed in its pages rather than in
-    // textures of their own.
+    // textures of their own. Lines are drawn on the program's worker pool.
     explicit TextPainter(SDL_Renderer* renderer, TextAtlas* atlas = nullptr);
+    TextPainter(SDL_Renderer* renderer, TextAtlas* atlas, WorkerPool& pool);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
@@ -42,11 +47,24 @@ class TextPainter {
 
     // Where the lines of `text` go inside `rect` with the alignment: one
     // blit per line that has a texture, appended to `out`; returns how many.
+    // A line still being drawn has a blit without a texture: FinishLines.
     int PlaceBlock(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
                    TextAnchor alignment, std::vector<TextureBlit>& out);
     // One line centred on `centre`, `scale` times its texture size.
     bool PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,
                       TextureBlit& out);
+    // Waits for the lines placed without a texture, and makes their
+    // textures; before the frame's blits are drawn.
+    void FinishLines();
+    // What a blit placed without a texture gets, by its serial, until the
+    // next FinishLines: the texture and its size, or null when the line
+    // could not be drawn (reported, and remembered as such; drop the blit).
+    struct FinishedLine {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int sourceX = 0, sourceY = 0;  // where in the texture (an atlas page) it is
+    };
+    FinishedLine Finished(std::uint64_t serial) const;
     // Textures the caches let go of since the last call: the frame's blits
     // may still name them, so they are destroyed only once it is drawn.
     void ReleaseRetired();
