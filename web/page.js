@@ -59,9 +59,17 @@
   hook.ended = new Promise(function (resolve) { endedResolve = resolve; });
   window.ptable = hook;
 
+  // The program's lines reach the console once it hands control back, in
+  // order: a console call is slow while developer tools listen, and the
+  // first frame need not wait for the start-up's lines.
+  var unprinted = [];
   function line(text) {
     hook.log.push(text);
-    console.log(text);
+    if (!unprinted.length) setTimeout(printLines, 0);
+    unprinted.push(text);
+  }
+  function printLines() {
+    unprinted.splice(0).forEach(function (text) { console.log(text); });
   }
 
   var args = ["--resources", "/resources", "--data-dir", DATA];
