@@ -2,6 +2,9 @@
 // surface. It needs no display and no video driver, and the same scene gives
 // the same bytes every run, so pixel checks and automation use it.
 #include <SDL.h>
+#include <sys/mman.h>
+
+#include <cstddef>
 
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/DrawingBackend.h"
@@ -13,16 +16,40 @@ namespace pt {
 
 namespace {
 
+// The surface's pixels, mapped straight from the system: fresh pages are
+// zero already, so the surface starts black without SDL clearing all of it
+// first (a pass over 3.5 MB at 1280x720 that the first frame's clear repeats).
+class SurfacePixels {
+  public:
+    explicit SurfacePixels(std::size_t bytes) : bytes_(bytes) {
+        void* p =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) pixels_ = p;
+    }
+    ~SurfacePixels() {
+        if (pixels_) ::munmap(pixels_, bytes_);
+    }
+    SurfacePixels(const SurfacePixels&) = delete;
+    SurfacePixels& operator=(const SurfacePixels&) = delete;
+    void* Get() const { return pixels_; }
+
+  private:
+    std::size_t bytes_;
+    void* pixels_ = nullptr;
+};
+
 class HeadlessBackend final : public DrawingBackend {
   public:
-    HeadlessBackend(SDL_Surface* surface, SDL_Renderer* renderer)
-        : surface_(surface),
+    HeadlessBackend(std::unique_ptr<SurfacePixels> pixels, SDL_Surface* surface,
+                    SDL_Renderer* renderer)
+        : pixels_(std::move(pixels)),
+          surface_(surface),
           renderer_(renderer),
           painter_(std::make_unique<SceneRenderer>(renderer, surface)) {}
     ~HeadlessBackend() override {
         painter_.reset();  // its textures belong to the renderer
         SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        SDL_FreeSurface(surface_);  // before the pixels it points at
     }
 
     bool PumpEvents(Engine&) override { return true; }
@@ -51,6 +78,7 @@ class HeadlessBackend final : public DrawingBackend {
     RenderStats Stats() const override { return painter_->Stats(); }
 
   private:
+    std::unique_ptr<SurfacePixels> pixels_;
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
     std::unique_ptr<SceneRenderer> painter_;
@@ -61,8 +89,13 @@ class HeadlessBackend final : public DrawingBackend {
 std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
+    const int pitch = w * 4;
+    auto pixels = std::make_unique<SurfacePixels>(static_cast<std::size_t>(pitch) * h);
     // No alpha channel: the saved pictures are what a screen would show.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface =
+        pixels->Get() ? SDL_CreateRGBSurfaceWithFormatFrom(pixels->Get(), w, h, 32, pitch,
+                                                           SDL_PIXELFORMAT_RGB888)
+                      : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         LogSdlError("cannot create the offscreen surface");
         return nullptr;
@@ -73,7 +106,7 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(surface, renderer);
+    return std::make_unique<HeadlessBackend>(std::move(pixels), surface, renderer);
 }
 
 }  // namespace pt
