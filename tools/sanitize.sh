@@ -50,7 +50,7 @@ export PTABLE_SOAK_FRAMES="${PTABLE_SOAK_FRAMES_SANITIZED:-4000}"
 ctest_run=(ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" --timeout 900)
 # Everything but the window tests (on their own below), under a display as in
 # tools/test.sh, so a test that wants one is not skipped.
-window_tests='^(WindowBackend|WindowSoundDevice)\.'
+window_tests='^(WindowBackend|WindowSoundDevice)\.|^TextAtlasTest\.Window'
 status=0
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x720x24" "${ctest_run[@]}" -E "$window_tests" 2>&1 |
@@ -89,6 +89,8 @@ run_window() {
 }
 run_window "window test" xvfb-run -a -s "-screen 0 1280x720x24" \
   env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='WindowBackend.Opens*'
+run_window "text atlas's window test" xvfb-run -a -s "-screen 0 1280x720x24" \
+  env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='TextAtlasTest.Window*'
 run_window "test without a display" env -u DISPLAY -u WAYLAND_DISPLAY "$render" \
   --gtest_filter='WindowBackend.NoDisplay*'
 # The program in a window (its sound device test): the preload reaches the
