@@ -131,13 +131,7 @@ void CopiesMatchOwnTextures(Drawing& d, const std::string& name) {
         }
 }
 
-class TextAtlasTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
-
-TEST_F(TextAtlasTest, SoftwareCopiesFromRegionsMatchOwnTextures) {
+TEST(TextAtlasTest, SoftwareCopiesFromRegionsMatchOwnTextures) {
     Drawing d;
     d.surface = SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(d.surface, nullptr);
@@ -148,11 +142,15 @@ TEST_F(TextAtlasTest, SoftwareCopiesFromRegionsMatchOwnTextures) {
 
 // The window's renderer samples a page on the GPU (or a GL driver's
 // rasteriser), where a region's neighbours are a texel away.
-TEST_F(TextAtlasTest, WindowCopiesFromRegionsMatchOwnTextures) {
+TEST(TextAtlasTest, WindowCopiesFromRegionsMatchOwnTextures) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(display && *display) && !(wayland && *wayland))
         GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct VideoQuit {
+        ~VideoQuit() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } quit;  // after the window and renderer below are gone
     Drawing d;
     d.window = SDL_CreateWindow("atlas", 0, 0, kTargetW, kTargetH, SDL_WINDOW_HIDDEN);
     ASSERT_NE(d.window, nullptr) << SDL_GetError();
@@ -172,7 +170,7 @@ Box Room(const AtlasRegion& r) {
     return {r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1};
 }
 
-TEST_F(TextAtlasTest, RoomIsReusedOnlyAfterTheFrameIsDrawn) {
+TEST(TextAtlasTest, RoomIsReusedOnlyAfterTheFrameIsDrawn) {
     Drawing keep;
     keep.surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(keep.surface, nullptr);
