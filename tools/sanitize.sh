@@ -117,9 +117,10 @@ export TSAN_OPTIONS="abort_on_error=1:halt_on_error=1:second_deadlock_stack=1:lo
 # One process per program, all at once; each program runs its tests in turn.
 pids=()
 for t in "${tsan_tests[@]}"; do
-  # Without a display here, the program's window test would only skip.
+  # Without a display here, the window tests would only skip.
   filter=()
   [ "$t" = test_program ] && filter=(--gtest_filter='-WindowSoundDevice.*')
+  [ "$t" = test_platform_render ] && filter=(--gtest_filter='-WindowBackend.Opens*:TextAtlasTest.Window*')
   timeout 1200 "build-tsan/tests/$t" "${filter[@]}" >"build-tsan/$t.log" 2>&1 &
   pids+=($!)
 done
