@@ -141,7 +141,7 @@ struct TextPainter::Impl {
         SDL_Surface* surface = nullptr;
     };
     WorkerPool& pool;
-    const bool threaded;  // whether the pool has workers to draw lines on
+    const bool threaded;  // whether lines are drawn on the pool's workers
     // This frame's lines in the order placed, kept in place for the drawer.
     std::deque<Drawing> drawing;
     // One drawer at a time takes the lines placed, on whichever worker runs
@@ -188,7 +188,7 @@ struct TextPainter::Impl {
     std::vector<TextLine> none;
 
     Impl(SDL_Renderer* r, TextAtlas* a, WorkerPool& p)
-        : renderer(r), atlas(a), pool(p), threaded(p.Workers() > 0) {
+        : renderer(r), atlas(a), pool(p), threaded(r && p.Workers() > 0) {
         if (threaded) {
             lineFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
             if (!lineFormat) LogSdlError("SDL_AllocFormat failed");
@@ -288,13 +288,34 @@ struct TextPainter::Impl {
             f = OpenWorking(*bytes, px);
             file = system;
         }
-        if (f) faceFile[bold] = bytes;
         if (!f) {
             if (!reportedFont[bold]) LogSdlError("cannot open font '" + file + "'");
             reportedFont[bold] = true;
             return nullptr;
         }
+        faceFile[bold] = bytes;
+        if (threaded) PrepareDrawer(px, bold);
         return f;
+    }
+
+    // Opens the drawer's face of the weight on a worker while the program
+    // starts, and has it load a glyph, which sets up the hinter for the
+    // whole font: the frame's first lines then need none of that done. Not
+    // when a drawer runs already (it opens the face when it needs it).
+    void PrepareDrawer(int px, bool bold) {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            if (drawerRuns) return;
+            drawerRuns = true;
+        }
+        if (!batch) batch = std::make_unique<WorkerBatch>(pool);
+        batch->Run([this, px, bold](int worker) {
+            const bool onWorker = worker != WorkerPool::kCaller;
+            int w = 0, h = 0;
+            if (TTF_Font* f = onWorker ? DrawerFont(px, bold) : nullptr)
+                TTF_SizeUTF8(f, "Fe", &w, &h);
+            Drain(onWorker);
+        });
     }
 
     // The face of the weight, set to `px`.
