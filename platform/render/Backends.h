@@ -18,6 +18,9 @@ struct BackendOptions {
     std::string title = "Periodic Table";
     // Window only: game time follows the wall clock (set on the first frame).
     bool realClock = true;
+    // Headless only: each frame is drawn in this many bands of rows, on the
+    // worker threads where there are some; 0 picks by how much there is to draw.
+    int drawBands = 0;
 };
 
 // Fixed-step, no display or video driver needed; output is byte-identical run to run.

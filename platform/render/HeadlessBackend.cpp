@@ -41,11 +41,11 @@ class SurfacePixels {
 class HeadlessBackend final : public DrawingBackend {
   public:
     HeadlessBackend(std::unique_ptr<SurfacePixels> pixels, SDL_Surface* surface,
-                    SDL_Renderer* renderer)
+                    SDL_Renderer* renderer, int bands)
         : pixels_(std::move(pixels)),
           surface_(surface),
           renderer_(renderer),
-          painter_(std::make_unique<SceneRenderer>(renderer, surface)) {}
+          painter_(std::make_unique<SceneRenderer>(renderer, surface, bands)) {}
     ~HeadlessBackend() override {
         painter_.reset();  // its textures belong to the renderer
         SDL_DestroyRenderer(renderer_);
@@ -106,7 +106,8 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(std::move(pixels), surface, renderer);
+    return std::make_unique<HeadlessBackend>(std::move(pixels), surface, renderer,
+                                             options.drawBands);
 }
 
 }  // namespace pt

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ constexpr size_t kMaxDamageBoxes = 6;
 constexpr float kMaxSpherePicturePixels = 48;
 constexpr size_t kMaxSpherePictures = 1024;
 constexpr size_t kSpherePictureBytes = 16 << 20;
+// A frame's drawing is split into bands of rows only where each band gets at
+// least this many pixels of work and this many rows.
+constexpr std::int64_t kPixelsPerBand = 200000;
+constexpr int kMinBandRows = 16;
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -224,6 +229,16 @@ struct Command {
     }
 };
 
+// A command as one damage box draws it, inside `clip`. A copy that is
+// drawn into the surface by our own code carries its texture's pixels,
+// locked before any band starts.
+struct Step {
+    const Command* command = nullptr;
+    PixelBox clip;
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+};
+
 static_assert(sizeof(FillVertex) == 12, "corners are compared byte for byte");
 static_assert(sizeof(BandStretch) == 48, "band stretches are compared byte for byte");
 
@@ -267,15 +282,24 @@ struct SceneRenderer::Impl {
     std::vector<float> rectCorners;       // scratch: rectangles as triangles for SDL
     std::vector<int> rectIndices;
     std::vector<TextureBlit> placed;
+    // Drawing: one damage box's steps, and the textures they hold locked.
+    struct LockedPixels {
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;
+    };
+    std::vector<Step> steps;
+    std::unordered_map<SDL_Texture*, LockedPixels> lockedTextures;
+    int bandsWanted = 0;                                          // 0: as many as pay
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};  // of the interface being built
     bool haveLast = false;
     PixelBox lastScreen;
 
-    Impl(SDL_Renderer* r, SDL_Surface* s)
+    Impl(SDL_Renderer* r, SDL_Surface* s, int bands)
         : renderer(r),
           atlas(TextAtlas::ForRenderer(r)),
           text(r, atlas.get()),
-          sprites(r, text, atlas.get()) {
+          sprites(r, text, atlas.get()),
+          bandsWanted(std::max(bands, 0)) {
         if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
     }
 
@@ -816,46 +840,77 @@ struct SceneRenderer::Impl {
                   static_cast<int>(sizeof(FillVertex)), count, nullptr, 0, blend);
     }
 
-    // An unscaled copy of a texture whose pixels can be read, straight into
-    // the surface with SDL's own arithmetic; false to leave it to SDL.
-    bool BlitDirect(const Command& c, const PixelBox& clip) {
+    // Whether the command is drawn into the surface by our own code, which
+    // then needs nothing from SDL but, for a copy, its texture's pixels:
+    // locked here (once per texture) and kept in `s` until UnlockSteps.
+    bool PrepareDirect(Step& s) {
+        const Command& c = *s.command;
+        if (!direct) return false;
+        if (c.kind != Command::Kind::Blit) return true;
+        // Scaled or between pixels, SDL re-rounds the source; far away, our ints would overflow.
         const float limit = kMaxScreenCoord;
-        if (std::fabs(c.blit.x) > limit || std::fabs(c.blit.y) > limit) return false;
-        const std::uint32_t* pixels = nullptr;
-        int pitch = 0;
-        if (!LockReadable(c.blit.texture, pixels, pitch)) return false;
-        FlushSdl();
-        BlendTinted(Clipped(clip), pixels + c.blit.sourceY * pitch + c.blit.sourceX, pitch,
-                    c.blit.textureW, c.blit.textureH, static_cast<int>(c.blit.x),
-                    static_cast<int>(c.blit.y), c.color);
-        UnlockReadable(c.blit.texture);
+        if (!c.exact || std::fabs(c.blit.x) > limit || std::fabs(c.blit.y) > limit) return false;
+        auto [at, fresh] = lockedTextures.try_emplace(c.blit.texture);
+        if (fresh && !LockReadable(c.blit.texture, at->second.pixels, at->second.pitch)) {
+            lockedTextures.erase(at);
+            return false;
+        }
+        // The copy's own pixels: the whole texture, or its region of a shared page.
+        s.pixels = at->second.pixels + c.blit.sourceY * at->second.pitch + c.blit.sourceX;
+        s.pitch = at->second.pitch;
         return true;
     }
 
-    void Run(const Command& c, const PixelBox& clip) {
+    void UnlockSteps() {
+        for (auto& [texture, pixels] : lockedTextures) UnlockReadable(texture);
+        lockedTextures.clear();
+    }
+
+    // Pixel work only, no call into SDL: any thread may run it for any rows
+    // of the surface, and clipped to any box it leaves every pixel inside as
+    // drawing it whole would.
+    void DrawDirect(const Step& s, const PixelBox& clip) const {
+        const Command& c = *s.command;
+        const PixelTarget t = Clipped(clip);
         switch (c.kind) {
             case Command::Kind::Clear:
-                if (direct) {
-                    FlushSdl();
-                    FillRoundedRect(Clipped(clip), c.box.x0, c.box.y0, c.box.x1, c.box.y1,
-                                    {c.color.r, c.color.g, c.color.b, 255}, 0);
-                } else if (SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, 255) !=
-                               0 ||
-                           SDL_RenderClear(renderer) != 0) {
-                    LogSdlError("SDL_RenderClear failed");
-                }
+                FillRoundedRect(t, c.box.x0, c.box.y0, c.box.x1, c.box.y1,
+                                {c.color.r, c.color.g, c.color.b, 255}, 0);
                 break;
             case Command::Kind::Fill:
-                if (direct) {
-                    FlushSdl();
-                    FillRoundedRect(Clipped(clip), c.box.x0, c.box.y0, c.box.x1, c.box.y1,
-                                    {c.color.r, c.color.g, c.color.b, c.color.a}, c.radius);
-                } else {
-                    FillWithSdl(c);
-                }
+                FillRoundedRect(t, c.box.x0, c.box.y0, c.box.x1, c.box.y1,
+                                {c.color.r, c.color.g, c.color.b, c.color.a}, c.radius);
+                break;
+            case Command::Kind::Blit:
+                BlendTinted(t, s.pixels, s.pitch, c.blit.textureW, c.blit.textureH,
+                            static_cast<int>(c.blit.x), static_cast<int>(c.blit.y), c.color);
+                break;
+            case Command::Kind::Picture:
+                BlendImage(t, *c.image, c.box.x0, c.box.y0);
+                break;
+            case Command::Kind::Bands:
+                FillBands(t, &bands[static_cast<size_t>(c.first)], static_cast<size_t>(c.count));
+                break;
+            case Command::Kind::Triangles:
+                FillTriangleList(t, &corners[static_cast<size_t>(c.first)],
+                                 static_cast<size_t>(c.count), c.blend);
+                break;
+        }
+    }
+
+    // Through SDL's renderer, clipped by its clip rectangle: everything in a
+    // window, and the copies a surface of our own leaves to SDL.
+    void RunWithSdl(const Command& c) {
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                if (SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, 255) != 0 ||
+                    SDL_RenderClear(renderer) != 0)
+                    LogSdlError("SDL_RenderClear failed");
+                break;
+            case Command::Kind::Fill:
+                FillWithSdl(c);
                 break;
             case Command::Kind::Blit: {
-                if (direct && c.exact && BlitDirect(c, clip)) break;
                 if (!Tint(c.blit.texture, c.color)) break;
                 const SDL_Rect src{c.blit.sourceX, c.blit.sourceY, c.blit.textureW,
                                    c.blit.textureH};
@@ -866,35 +921,55 @@ struct SceneRenderer::Impl {
                 break;
             }
             case Command::Kind::Picture:
-                // Made only for a surface of our own.
-                if (direct) {
-                    FlushSdl();
-                    BlendImage(Clipped(clip), *c.image, c.box.x0, c.box.y0);
-                }
-                break;
+                break;  // made only for a surface of our own
             case Command::Kind::Bands: {
                 const BandStretch* b = &bands[static_cast<size_t>(c.first)];
-                if (direct) {
-                    FlushSdl();
-                    FillBands(Clipped(clip), b, static_cast<size_t>(c.count));
-                    break;
-                }
                 bandCorners.clear();
                 for (int i = 0; i < c.count; ++i) AppendBandTriangles(b[i], bandCorners);
                 DrawWithSdl(bandCorners.data(), static_cast<int>(bandCorners.size()), true);
                 break;
             }
-            case Command::Kind::Triangles: {
-                const FillVertex* v = &corners[static_cast<size_t>(c.first)];
-                if (direct) {
-                    FlushSdl();
-                    FillTriangleList(Clipped(clip), v, static_cast<size_t>(c.count), c.blend);
-                    break;
-                }
-                DrawWithSdl(v, c.count, c.blend);
+            case Command::Kind::Triangles:
+                DrawWithSdl(&corners[static_cast<size_t>(c.first)], c.count, c.blend);
                 break;
-            }
         }
+    }
+
+    // How many bands of rows `box` is drawn in: each band runs every step,
+    // clipped to its rows, so each pixel still sees the same operations in
+    // the same order. A few pixels are not worth handing to other threads.
+    int BandsFor(const Step* steps, size_t count, const PixelBox& box) const {
+        const int rows = box.y1 - box.y0;
+        if (bandsWanted > 0) return std::clamp(bandsWanted, 1, std::max(rows, 1));
+        const int threads = 1;  // no worker threads yet
+        if (threads <= 1) return 1;
+        std::int64_t pixels = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const PixelBox b = steps[i].command->Visible().Cut(steps[i].clip);
+            if (!b.Empty()) pixels += std::int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
+        }
+        const std::int64_t shares = pixels / kPixelsPerBand;
+        return static_cast<int>(std::clamp<std::int64_t>(
+            std::min<std::int64_t>(shares, rows / kMinBandRows), 1, threads));
+    }
+
+    // Steps that are all drawn by our own code, in bands of `box`'s rows.
+    void DrawInBands(const Step* steps, size_t count, const PixelBox& box) {
+        const int n = BandsFor(steps, count, box);
+        if (n <= 1) {
+            for (size_t i = 0; i < count; ++i) DrawDirect(steps[i], steps[i].clip);
+            return;
+        }
+        auto band = [this, steps, count, box, n](int k) {
+            const int rows = box.y1 - box.y0;
+            const PixelBox strip{-kUnmasked, box.y0 + rows * k / n, kUnmasked,
+                                 box.y0 + rows * (k + 1) / n};
+            for (size_t i = 0; i < count; ++i) {
+                const PixelBox clip = steps[i].clip.Cut(strip);
+                if (steps[i].command->Visible().Meets(clip)) DrawDirect(steps[i], clip);
+            }
+        };
+        for (int k = 0; k < n; ++k) band(k);
     }
 
     // What must be drawn again: the boxes of the commands that are not in
@@ -1044,15 +1119,30 @@ struct SceneRenderer::Impl {
         for (const PixelBox& d : damage) {
             PixelBox current = d;
             if (keepsPixels) clipTo(d);
+            steps.clear();
             for (const Command& c : commands) {
                 if (!c.Visible().Meets(d)) continue;
                 // A masked command draws only inside its mask, in this box.
-                const PixelBox want = d.Cut(c.mask);
-                if (want != current) {
-                    clipTo(want);
-                    current = want;
+                steps.push_back({&c, d.Cut(c.mask)});
+            }
+            // Runs of steps drawn by our own code go in bands; each step SDL
+            // draws comes between them, in its place in the order.
+            for (size_t i = 0; i < steps.size();) {
+                size_t end = i;
+                while (end < steps.size() && PrepareDirect(steps[end])) ++end;
+                if (end > i) {
+                    FlushSdl();
+                    DrawInBands(&steps[i], end - i, d);
+                    UnlockSteps();
+                    i = end;
+                    continue;
                 }
-                Run(c, want);
+                const Step& s = steps[i++];
+                if (s.clip != current) {
+                    clipTo(s.clip);
+                    current = s.clip;
+                }
+                RunWithSdl(*s.command);
             }
             FlushSdl();
         }
@@ -1070,8 +1160,8 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : impl_(std::make_unique<Impl>(renderer, surface)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, int bands)
+    : impl_(std::make_unique<Impl>(renderer, surface, bands)) {}
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Scene& scene, Vec2 size) {

@@ -18,8 +18,9 @@ class Scene;
 class SceneRenderer {
   public:
     // `surface`: the XRGB surface a software renderer draws into, when there is
-    // one; plain fills then go straight into it (see SurfaceFill.h).
-    explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
+    // one; plain fills then go straight into it (see SurfaceFill.h), in
+    // `bands` bands of rows at once (0: as many as the frame's work pays for).
+    explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr, int bands = 0);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

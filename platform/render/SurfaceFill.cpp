@@ -160,6 +160,11 @@ inline bool TopLeft(Fixed a, Fixed b) {
 void FillOne(const PixelTarget& t, const FillVertex* v0, const FillVertex* v1, const FillVertex* v2,
              bool blend) {
     Fixed p0 = Snap(*v0), p1 = Snap(*v1), p2 = Snap(*v2);
+    // Wholly outside the clip: nothing to set up (a frame drawn in bands of
+    // rows meets most triangles in one band only).
+    if (std::max({p0.y, p1.y, p2.y}) / kSub < t.clipY0 ||
+        std::min({p0.y, p1.y, p2.y}) / kSub >= t.clipY1)
+        return;
     std::int64_t area = Edge(p0, p1, p2);
     if (area == 0) return;
     if (area < 0) {

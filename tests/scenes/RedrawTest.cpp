@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "platform/audio/AudioSystem.h"
@@ -56,8 +58,15 @@ class Redraw : public ::testing::Test {
         auto fresh = pt::CreateHeadlessBackend({});
         if (!fresh) return ::testing::AssertionFailure() << "no second backend";
         fresh->DrawFrame(engine, *engine.ActiveScene());
+        return SamePixels(*fresh, "a whole redraw", when);
+    }
+
+    // The engine's last frame against `other`'s, pixel for pixel; `saved`
+    // when the engine's is in kept.png already.
+    ::testing::AssertionResult SamePixels(pt::Backend& other, const std::string& otherName,
+                                          const std::string& when, bool saved = false) {
         fs::path kept = dir / "kept.png", whole = dir / "whole.png";
-        if (!backend->SavePng(kept.string()) || !fresh->SavePng(whole.string()))
+        if ((!saved && !backend->SavePng(kept.string())) || !other.SavePng(whole.string()))
             return ::testing::AssertionFailure() << "cannot save the frames";
         if (ReadBytes(kept) == ReadBytes(whole)) return ::testing::AssertionSuccess();
         pt::PixelImage a, b;
@@ -75,9 +84,9 @@ class Redraw : public ::testing::Test {
         if (differing == 0) return ::testing::AssertionSuccess();
         auto p = a.At(firstX, firstY), q = b.At(firstX, firstY);
         return ::testing::AssertionFailure()
-               << when << ": " << differing << " pixels differ from a whole redraw, the first at ("
-               << firstX << ", " << firstY << "): kept rgb(" << p.r << ", " << p.g << ", " << p.b
-               << "), whole rgb(" << q.r << ", " << q.g << ", " << q.b << ")";
+               << when << ": " << differing << " pixels differ from " << otherName
+               << ", the first at (" << firstX << ", " << firstY << "): kept rgb(" << p.r << ", "
+               << p.g << ", " << p.b << "), other rgb(" << q.r << ", " << q.g << ", " << q.b << ")";
     }
 
     void StepAndCompare(const std::string& when, int frames) {
@@ -138,6 +147,46 @@ TEST_F(Redraw, TableAtomAndLanguageChangesMatchAWholeRedrawEveryFrame) {
     pt::Rect r = pt::InterfaceRect(*button);
     ptable::test::QueueTap(engine, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     StepAndCompare("after pressing " + button->name, 4);
+}
+
+// Drawn in bands of rows, a frame must come out as drawn in one. The
+// engine's backend draws in one band; beside it, renderers drawing in bands
+// that keep their own pixels from frame to frame, so the boxes drawn again
+// are cut into bands too: down to bands of one row in the small ones.
+TEST_F(Redraw, FramesDrawnInBandsMatchOneBandEveryFrame) {
+    backend = pt::CreateHeadlessBackend({.drawBands = 1});
+    ASSERT_NE(backend, nullptr);
+    engine.SetBackend(backend.get());
+    const int counts[] = {2, 3, 7, 64};
+    std::vector<std::unique_ptr<pt::Backend>> banded;
+    for (int n : counts) {
+        banded.push_back(pt::CreateHeadlessBackend({.drawBands = n}));
+        ASSERT_NE(banded.back(), nullptr);
+    }
+    auto stepAndCompare = [&](const std::string& when, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step();
+            ASSERT_TRUE(backend->SavePng((dir / "kept.png").string()));
+            for (size_t k = 0; k < banded.size(); ++k) {
+                banded[k]->DrawFrame(engine, *engine.ActiveScene());
+                EXPECT_TRUE(SamePixels(*banded[k], std::to_string(counts[k]) + " bands",
+                                       when + ", frame " + std::to_string(i + 1), true));
+            }
+        }
+    };
+    engine.LoadScene(ptable::kMenuSceneName);
+    stepAndCompare("menu", 3);
+    // The switch comes at the end of the frame that asks for it.
+    engine.LoadScene(ptable::kTableSceneName);
+    engine.Step();
+    stepAndCompare("table", 2);
+    pt::Vec2 cell = CentreOf("UICanvas/Periodic table/Raw3/Cell7");
+    Press(cell, pt::PointerAction::Down);
+    stepAndCompare("iron's cell held down", 1);
+    Press(cell, pt::PointerAction::Up);
+    stepAndCompare("iron opened", 2);
+    for (int i = 0; i < 20; ++i) engine.Step();
+    stepAndCompare("iron orbiting", 3);
 }
 
 }  // namespace
