@@ -134,6 +134,46 @@ void BM_DrawFrame(benchmark::State& state) {
 // 3: the whole frame (grid over atom); 1: atom alone; 2: grid alone.
 BENCHMARK(BM_DrawFrame)->Arg(kAtom | kGrid)->Arg(kAtom)->Arg(kGrid)->Unit(benchmark::kMillisecond);
 
+// Where drawing in bands on several threads starts to pay: the grid with a
+// see-through square over its middle that changes colour every frame, so
+// that a square of `side` pixels (first argument) is drawn again, in one
+// band or in 16 taken by the worker threads (second argument).
+void BM_DrawnInBands(benchmark::State& state) {
+    const float side = static_cast<float>(state.range(0));
+    pt::Log::SetEcho(false);
+    pt::Resources::SetRoot(PTABLE_RESOURCES);
+    pt::Engine engine;
+    pt::Image* patch = nullptr;
+    engine.RegisterScene("Frame", [&](pt::Scene& s) {
+        s.CreateObject("Main Camera")->AddComponent<pt::Camera>();
+        BuildGrid(s);
+        pt::Object* square = s.Find("UICanvas")->AddChild("Square");
+        square->AddComponent<pt::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {side, side});
+        patch = square->AddComponent<pt::Image>();
+    });
+    pt::BackendOptions options;
+    options.drawBands = static_cast<int>(state.range(1));
+    auto backend = pt::CreateHeadlessBackend(options);
+    if (!backend) {
+        state.SkipWithError("no headless backend");
+        return;
+    }
+    engine.LoadScene("Frame");
+    pt::Scene& scene = *engine.ActiveScene();
+    backend->DrawFrame(engine, scene);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        patch->color = pt::Color::Bytes(40 + frame % 2 * 160, 200, 120, 128);
+        backend->DrawFrame(engine, scene);
+    }
+    state.counters["pixels"] = side * side;
+}
+BENCHMARK(BM_DrawnInBands)
+    ->ArgsProduct({{256, 512, 720}, {1, 16}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

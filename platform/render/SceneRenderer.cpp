@@ -3,17 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/render/LruCache.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ReadableTexture.h"
@@ -49,9 +52,15 @@ constexpr size_t kMaxDamageBoxes = 6;
 constexpr float kMaxSpherePicturePixels = 48;
 constexpr size_t kMaxSpherePictures = 1024;
 constexpr size_t kSpherePictureBytes = 16 << 20;
-// A frame's drawing is split into bands of rows only where each band gets at
-// least this many pixels of work and this many rows.
-constexpr std::int64_t kPixelsPerBand = 200000;
+// A damage box is drawn in bands on several threads only when its commands
+// write at least this many pixels between them: waking the workers costs
+// about a tenth of a millisecond, and below this (a 512-pixel square redrawn
+// over the table in BM_DrawnInBands) the bands came out no faster. A first
+// frame or a whole redraw writes 2-3 million.
+constexpr std::int64_t kPixelsWorthSharing = 1500000;
+// Bands a thread, so that one that starts late or is held up by the
+// machine's other work holds up the frame by little; and their least height.
+constexpr int kBandsPerThread = 4;
 constexpr int kMinBandRows = 16;
 
 Color Mul(Color a, Color b) {
@@ -289,6 +298,10 @@ struct SceneRenderer::Impl {
     };
     std::vector<Step> steps;
     std::unordered_map<SDL_Texture*, LockedPixels> lockedTextures;
+    // Of one DrawInBands: the next band to take, and how many are drawn.
+    struct BandProgress {
+        std::atomic<int> next{0}, drawn{0};
+    };
     int bandsWanted = 0;                                          // 0: as many as pay
     PixelBox mask{-kUnmasked, -kUnmasked, kUnmasked, kUnmasked};  // of the interface being built
     bool haveLast = false;
@@ -935,41 +948,60 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // How many bands of rows `box` is drawn in: each band runs every step,
-    // clipped to its rows, so each pixel still sees the same operations in
-    // the same order. A few pixels are not worth handing to other threads.
-    int BandsFor(const Step* steps, size_t count, const PixelBox& box) const {
-        const int rows = box.y1 - box.y0;
-        if (bandsWanted > 0) return std::clamp(bandsWanted, 1, std::max(rows, 1));
-        const int threads = 1;  // no worker threads yet
-        if (threads <= 1) return 1;
+    // How `box` is shared out: in `bands` bands of rows, each running every
+    // step clipped to its rows (so each pixel still sees the same operations
+    // in the same order), by `threads` threads that take the next band left
+    // until none is.
+    struct Sharing {
+        int bands = 1, threads = 1;
+    };
+    Sharing ShareOut(const Step* steps, size_t count, const PixelBox& box) const {
+        const int rows = std::max(box.y1 - box.y0, 1);
+        const int threads = WorkerPool::Shared().Workers() + 1;
+        if (bandsWanted > 0) {
+            const int bands = std::min(bandsWanted, rows);
+            return {bands, std::min(bands, threads)};
+        }
+        if (threads <= 1) return {};
         std::int64_t pixels = 0;
         for (size_t i = 0; i < count; ++i) {
             const PixelBox b = steps[i].command->Visible().Cut(steps[i].clip);
             if (!b.Empty()) pixels += std::int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
         }
-        const std::int64_t shares = pixels / kPixelsPerBand;
-        return static_cast<int>(std::clamp<std::int64_t>(
-            std::min<std::int64_t>(shares, rows / kMinBandRows), 1, threads));
+        if (pixels < kPixelsWorthSharing) return {};
+        const int bands = std::clamp(rows / kMinBandRows, 1, threads * kBandsPerThread);
+        return {bands, std::min(bands, threads)};
     }
 
-    // Steps that are all drawn by our own code, in bands of `box`'s rows.
+    // Steps that are all drawn by our own code, shared out over `box`'s rows.
     void DrawInBands(const Step* steps, size_t count, const PixelBox& box) {
-        const int n = BandsFor(steps, count, box);
-        if (n <= 1) {
+        const Sharing share = ShareOut(steps, count, box);
+        if (share.bands <= 1) {
             for (size_t i = 0; i < count; ++i) DrawDirect(steps[i], steps[i].clip);
             return;
         }
-        auto band = [this, steps, count, box, n](int k) {
+        // Jobs still queued from the last call take nothing more; let them go first.
+        helpers.reset();
+        auto progress = std::make_shared<BandProgress>();
+        auto drawBands = [this, steps, count, box, n = share.bands, progress] {
             const int rows = box.y1 - box.y0;
-            const PixelBox strip{-kUnmasked, box.y0 + rows * k / n, kUnmasked,
-                                 box.y0 + rows * (k + 1) / n};
-            for (size_t i = 0; i < count; ++i) {
-                const PixelBox clip = steps[i].clip.Cut(strip);
-                if (steps[i].command->Visible().Meets(clip)) DrawDirect(steps[i], clip);
+            for (int k; (k = progress->next.fetch_add(1, std::memory_order_relaxed)) < n;) {
+                const PixelBox strip{-kUnmasked, box.y0 + rows * k / n, kUnmasked,
+                                     box.y0 + rows * (k + 1) / n};
+                for (size_t i = 0; i < count; ++i) {
+                    const PixelBox clip = steps[i].clip.Cut(strip);
+                    if (steps[i].command->Visible().Meets(clip)) DrawDirect(steps[i], clip);
+                }
+                progress->drawn.fetch_add(1, std::memory_order_release);
             }
         };
-        for (int k = 0; k < n; ++k) band(k);
+        helpers = std::make_unique<WorkerBatch>();
+        for (int t = 1; t < share.threads; ++t) helpers->Run([drawBands](int) { drawBands(); });
+        drawBands();
+        // Waiting without sleeping: on a busy machine a thread that sleeps
+        // here can wait a long while for a core again.
+        while (progress->drawn.load(std::memory_order_acquire) < share.bands)
+            std::this_thread::yield();
     }
 
     // What must be drawn again: the boxes of the commands that are not in
@@ -1158,6 +1190,10 @@ struct SceneRenderer::Impl {
         sprites.ReleaseRetired();
         if (atlas) atlas->ReleaseRetired();
     }
+
+    // The jobs of the last DrawInBands on other threads. Last, so that it
+    // goes first and waits for them before anything they might look at goes.
+    std::unique_ptr<WorkerBatch> helpers;
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, int bands)
