@@ -286,6 +286,18 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
 
     auto clip = std::make_shared<AudioClip>(name);
     clip->LayOut(channels, rate, exact > 0 ? exact : MaxClipFrames(rate), exact > 0);
+    // The rest goes to the worker, from `done` on (with `opening` frames of
+    // it promised first).
+    auto decodeRest = [&](long long done, long long opening) {
+        auto job = std::make_unique<ClipDecode>();
+        job->clip = clip;
+        job->name = std::move(name);
+        job->stream = std::move(decoder);
+        job->done = done;
+        job->opening = opening;
+        DecodeWorker::Get().Push(std::move(job));
+        return clip;
+    };
     if (kOpeningOnWorker && exact > 0 && atOnce < exact) {
         // Ready on the header's word: decoding even the opening here would
         // hold up the frame that asked for the clip.
@@ -293,13 +305,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
         clip->frames_.store(exact);
         clip->decoding_.store(true);
         clip->state_.store(AudioLoadState::Loaded, std::memory_order_release);
-        auto job = std::make_unique<ClipDecode>();
-        job->clip = clip;
-        job->name = std::move(name);
-        job->stream = std::move(decoder);
-        job->opening = atOnce;
-        DecodeWorker::Get().Push(std::move(job));
-        return clip;
+        return decodeRest(0, atOnce);
     }
     long long at = 0;
     // One frame past what is decoded here tells a short sound of unknown
@@ -331,14 +337,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
     clip->decoding_.store(rest);
     clip->state_.store(AudioLoadState::Loaded, std::memory_order_release);
     if (!rest) return clip;
-
-    auto job = std::make_unique<ClipDecode>();
-    job->clip = clip;
-    job->name = std::move(name);
-    job->stream = std::move(decoder);
-    job->done = at;
-    DecodeWorker::Get().Push(std::move(job));
-    return clip;
+    return decodeRest(at, 0);
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeInBackground(std::string name,
