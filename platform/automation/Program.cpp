@@ -264,6 +264,8 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     BackendOptions bo;
     bo.width = opt.width;
     bo.height = opt.height;
+    // A script's `screenshot` reads the window between frames.
+    bo.keepFrameForReading = !commands.empty();
     std::unique_ptr<Backend> backend;
     if (opt.headless) {
         backend = CreateHeadlessBackend(bo);

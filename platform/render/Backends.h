@@ -18,6 +18,11 @@ struct BackendOptions {
     std::string title = "Periodic Table";
     // Window only: game time follows the wall clock (set on the first frame).
     bool realClock = true;
+    // Window only: the frame may be read back between frames (a script's
+    // `screenshot`), so each one is drawn into a texture that keeps it.
+    // Otherwise frames go straight to the window, which spares the GL driver
+    // a screen-sized texture and a full-screen copy of it at every frame.
+    bool keepFrameForReading = false;
     // Headless only: each frame is drawn in this many bands of rows, on the
     // worker threads where there are some; 0 picks by how much there is to draw.
     int drawBands = 0;

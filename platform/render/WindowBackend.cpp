@@ -1,11 +1,13 @@
 // The window backend: an SDL window, resizable and high-DPI aware, drawn by an
 // accelerated renderer with vsync (the software one when no other exists).
 // Mouse and touch become pointers, keys and typed text go to the engine's key
-// and text queues; the frame is drawn into a texture first so a screenshot
-// can read it back at any moment. In a page the canvas keeps its last frame
-// itself (the page asks WebGL to preserve it), so the frame goes straight to
-// the canvas: binding a target texture makes WebGL wait for the GPU process
-// to finish all queued work, once per frame.
+// and text queues. When a script may ask for a screenshot between frames,
+// each frame is drawn into a texture first so that it can be read back at any
+// moment; otherwise it goes straight to the window, where it can be read until
+// it is shown. In a page the canvas keeps its last frame itself (the page
+// asks WebGL to preserve it), so the frame always goes straight to the
+// canvas: binding a target texture makes WebGL wait for the GPU process to
+// finish all queued work, once per frame.
 #include <SDL.h>
 
 #if defined(__GLIBC__)
@@ -31,9 +33,9 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr const char* kNoDisplayHint = " (no display? --headless runs without one)";
 #ifdef __EMSCRIPTEN__
-constexpr bool kKeepFrameTexture = false;
+constexpr bool kCanvasKeepsFrame = true;
 #else
-constexpr bool kKeepFrameTexture = true;
+constexpr bool kCanvasKeepsFrame = false;
 #endif
 
 double NowSeconds() {
@@ -43,10 +45,11 @@ double NowSeconds() {
 
 class WindowBackend final : public DrawingBackend {
   public:
-    WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool realClock)
+    WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool realClock, bool keepFrame)
         : window_(window),
           renderer_(renderer),
           realClock_(realClock),
+          keepFrame_(keepFrame && !kCanvasKeepsFrame),
           painter_(std::make_unique<SceneRenderer>(renderer)) {}
 
     ~WindowBackend() override {
@@ -122,12 +125,12 @@ class WindowBackend final : public DrawingBackend {
     void DrawFrame(Engine& engine, Scene& scene) override {
         ScreenCapture::FrameDrawing();
         Vec2 size = ScreenSize();
-        if (kKeepFrameTexture)
-            EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (keepFrame_) EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
         if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0)
             LogSdlError("SDL_SetRenderTarget failed");
         painter_->Draw(scene, size);
         drawn_ = true;
+        shown_ = false;
         HostMirrorScreen(engine, scene);
     }
 
@@ -147,6 +150,7 @@ class WindowBackend final : public DrawingBackend {
         work_.seconds += NowSeconds() - frameStart_;
         ++work_.frames;
         SDL_RenderPresent(renderer_);
+        shown_ = true;
         HostFrameShown();
     }
 
@@ -165,6 +169,12 @@ class WindowBackend final : public DrawingBackend {
     bool SavePng(const std::string& path) override {
         if (!drawn_) {
             Log::Write("[render] cannot write PNG '" + path + "': no frame drawn yet");
+            return false;
+        }
+        // Once shown, what a window's back buffer holds is up to the driver.
+        if (!frame_ && shown_ && !kCanvasKeepsFrame) {
+            Log::Write("[render] cannot write PNG '" + path +
+                       "': the window did not keep its last frame (it does for scripts)");
             return false;
         }
         int w = frameW_, h = frameH_;
@@ -305,7 +315,8 @@ class WindowBackend final : public DrawingBackend {
         frame_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame_) {
-            // Drawing straight to the window still works; a screenshot then reads the back buffer.
+            // Drawing straight to the window still works; a screenshot then reads
+            // the window, until the frame is shown.
             LogSdlError("cannot create the frame texture");
             return;
         }
@@ -316,10 +327,12 @@ class WindowBackend final : public DrawingBackend {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool realClock_;
+    bool keepFrame_;  // frames are drawn into frame_, read back at any time
     std::unique_ptr<SceneRenderer> painter_;
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     bool drawn_ = false;
+    bool shown_ = false;  // the last frame drawn has been presented
     double frameStart_ = 0;
     FrameWork work_;
     Engine* connected_ = nullptr;
@@ -411,7 +424,8 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
         Log::Write(std::string("[render] window renderer: ") + (info.name ? info.name : "?"));
     else
         LogSdlError("SDL_GetRendererInfo failed");
-    return std::make_unique<WindowBackend>(window, renderer, options.realClock);
+    return std::make_unique<WindowBackend>(window, renderer, options.realClock,
+                                           options.keepFrameForReading);
 }
 
 }  // namespace pt
