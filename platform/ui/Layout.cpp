@@ -43,13 +43,52 @@ Rect OwnRect(const Object& child, const Rect& parent, float s) {
     return parent;
 }
 
-// The controllers of `o` set its placement for this pass.
-void RunPlaceSelf(Object& o, const LayoutContext& context) {
-    auto* rt = o.GetComponent<RectTransform>();
-    if (!rt) return;
-    for (auto& c : o.Components())
-        if (auto* lc = ComponentCast<LayoutController>(c.get()); lc && lc->enabled)
-            lc->PlaceSelf(*rt, context);
+// What a pass asks of an object's components, found in one look at them:
+// asking each component what it is costs more than the rest of the layout,
+// and the pass asks about each object at three places.
+struct LayoutParts {
+    static constexpr int kKept = 4;
+    RectTransform* rt = nullptr;  // the first one
+    int controllers = 0;          // how many; those past kKept are found again
+    LayoutController* kept[kKept] = {};
+
+    explicit LayoutParts(const Object& o) {
+        for (auto& c : o.Components()) {
+            // A RectTransform is no LayoutController.
+            if (!rt && (rt = ComponentCast<RectTransform>(c.get()))) continue;
+            if (auto* lc = ComponentCast<LayoutController>(c.get())) {
+                if (controllers < kKept) kept[controllers] = lc;
+                ++controllers;
+            }
+        }
+    }
+
+    // Calls `f` with each enabled controller, in component order.
+    template <typename F>
+    void ForEachController(const Object& o, F&& f) const {
+        if (controllers <= kKept) {
+            for (int i = 0; i < controllers; ++i)
+                if (kept[i]->enabled) f(*kept[i]);
+            return;
+        }
+        for (auto& c : o.Components())
+            if (auto* lc = ComponentCast<LayoutController>(c.get()); lc && lc->enabled) f(*lc);
+    }
+
+    Rect Own(const Rect& parent, float s) const { return rt ? Anchored(*rt, parent, s) : parent; }
+};
+
+// The parts of the children being laid out at every level of the pass, the
+// deepest last; kept between passes so that a pass allocates nothing.
+std::vector<LayoutParts>& PartsStack() {
+    static thread_local std::vector<LayoutParts> stack;
+    return stack;
+}
+
+// The controllers of an object set its placement for this pass.
+void RunPlaceSelf(Object& o, const LayoutParts& parts, const LayoutContext& context) {
+    if (!parts.rt) return;
+    parts.ForEachController(o, [&](LayoutController& lc) { lc.PlaceSelf(*parts.rt, context); });
 }
 
 // Rectangles of the shown children of a layout group, in child order.
@@ -81,7 +120,8 @@ void ArrangeGroup(const LayoutGroup& g, const std::vector<Object*>& kids, const 
     }
 }
 
-void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen);
+void LayoutObject(Object& o, const LayoutParts& parts, const Rect& rect, float s,
+                  const Rect& screen);
 
 // A slider's Fill runs from its left edge to the value; its Handle is centred
 // on the value. Both keep the height their own anchors give them.
@@ -99,7 +139,13 @@ void LayoutChildren(Object& o, const Rect& rect, float s, const Rect& screen) {
     const auto& children = o.Children();
     if (children.empty()) return;
     const LayoutContext context{rect, screen, s};
-    for (auto& c : children) RunPlaceSelf(*c, context);
+    // Indices, not references: the levels below add to the stack.
+    std::vector<LayoutParts>& stack = PartsStack();
+    const size_t base = stack.size();
+    for (auto& c : children) {
+        stack.emplace_back(*c);
+        RunPlaceSelf(*c, stack.back(), context);
+    }
     auto* group = o.GetEnabledComponent<LayoutGroup>();
     auto* slider = o.GetEnabledComponent<Slider>();
     std::vector<Object*> shown;
@@ -110,22 +156,24 @@ void LayoutChildren(Object& o, const Rect& rect, float s, const Rect& screen) {
         ArrangeGroup(*group, shown, rect, s, arranged);
     }
     size_t next = 0;
-    for (auto& c : children) {
-        Rect r = (group && c->ActiveSelf()) ? arranged[next++] : OwnRect(*c, rect, s);
-        if (slider) PlaceSliderPart(*slider, *c, rect, r);
-        LayoutObject(*c, r, s, screen);
+    for (size_t i = 0; i < children.size(); ++i) {
+        Object& c = *children[i];
+        const LayoutParts parts = stack[base + i];
+        Rect r = (group && c.ActiveSelf()) ? arranged[next++] : parts.Own(rect, s);
+        if (slider) PlaceSliderPart(*slider, c, rect, r);
+        LayoutObject(c, parts, r, s, screen);
     }
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
 }
 
-void LayoutObject(Object& o, const Rect& rect, float s, const Rect& screen) {
-    if (auto* rt = o.GetComponent<RectTransform>()) {
-        rt->screenRect = rect;
-        rt->scale = s;
+void LayoutObject(Object& o, const LayoutParts& parts, const Rect& rect, float s,
+                  const Rect& screen) {
+    if (parts.rt) {
+        parts.rt->screenRect = rect;
+        parts.rt->scale = s;
     }
     const LayoutContext context{rect, screen, s};
-    for (auto& c : o.Components())
-        if (auto* lc = ComponentCast<LayoutController>(c.get()); lc && lc->enabled)
-            lc->PlaceChildren(o, rect, context);
+    parts.ForEachController(o, [&](LayoutController& lc) { lc.PlaceChildren(o, rect, context); });
     LayoutChildren(o, rect, s, screen);
 }
 
@@ -162,7 +210,8 @@ void LayoutInterface(Scene& scene, Vec2 screenSize) {
         // A screen-space canvas covers the window whatever its own anchors say.
         canvas->scale = CanvasScale(*canvas, screenSize);
         canvas->screenRect = {0, 0, screenSize.x, screenSize.y};
-        LayoutObject(*root, canvas->screenRect, canvas->scale, canvas->screenRect);
+        LayoutObject(*root, LayoutParts(*root), canvas->screenRect, canvas->scale,
+                     canvas->screenRect);
     }
 }
 
