@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -90,8 +91,31 @@ bool FontWorks(TTF_Font* f) {
     return true;
 }
 
-std::string SizeKey(int px, bool bold) {
-    return std::to_string(px) + (bold ? "b" : "r");
+// Cache keys are written into a buffer the caller keeps, which keeps its
+// room between calls: a steady frame looks up about a thousand of them, and
+// building each as a new string was a tenth of the frame.
+void AppendNumber(std::string& key, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end);
+}
+
+// "<px><b|r>", the start of every key.
+std::string& StartKey(std::string& key, int px, bool bold) {
+    key.clear();
+    AppendNumber(key, px);
+    key += bold ? 'b' : 'r';
+    return key;
+}
+
+// The layouts' key: the lines of `text` at `px` broken at `width` (-1: not broken).
+const std::string& LayoutKey(std::string& key, int px, bool bold, int width,
+                             std::string_view text) {
+    StartKey(key, px, bold) += '|';
+    AppendNumber(key, width);
+    key += '|';
+    key += text;
+    return key;
 }
 
 }  // namespace
@@ -186,6 +210,17 @@ struct TextPainter::Impl {
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
     LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
+    // Key buffers (see StartKey), one per cache so that none is written
+    // while another's key is still in use.
+    std::string textureKey, layoutKey, fitKey;
+    // What each weight's face was found to do at a size once set to it,
+    // which it does the same every time: a steady frame then asks for line
+    // skips and whether a size works without switching the face's size.
+    struct SizeFacts {
+        bool works = false;
+        int lineSkip = 0;
+    };
+    std::vector<SizeFacts> sizeFacts[2];  // by pixel size, filled as met
 
     Impl(SDL_Renderer* r, TextAtlas* a, WorkerPool& p)
         : renderer(r), atlas(a), pool(p), threaded(r && p.Workers() > 0) {
@@ -336,6 +371,20 @@ struct TextPainter::Impl {
             facePx[bold] = px;
         }
         return f;
+    }
+
+    // Font(px, bold) once, then what it found; null where there is no face at that size.
+    const SizeFacts* Facts(int px, bool bold) {
+        px = std::clamp(px, 1, kMaxPixelSize);
+        std::vector<SizeFacts>& known = sizeFacts[bold];
+        if (known.empty()) known.resize(kMaxPixelSize + 1);
+        SizeFacts& facts = known[static_cast<size_t>(px)];
+        if (!facts.works) {
+            TTF_Font* f = Font(px, bold);
+            if (!f) return nullptr;
+            facts = {true, TTF_FontLineSkip(f)};
+        }
+        return &facts;
     }
 
     float Measure(std::string_view line, int px, bool bold) {
@@ -567,7 +616,9 @@ struct TextPainter::Impl {
 
     TextTexture* Texture(const std::string& line, int px, bool bold) {
         if (line.empty()) return nullptr;
-        std::string key = SizeKey(px, bold) + "|" + line;
+        StartKey(textureKey, px, bold) += '|';
+        textureKey += line;
+        const std::string& key = textureKey;
         if (TextTexture* t = textures.Get(key)) return t->texture || t->drawing >= 0 ? t : nullptr;
         if (TextTexture* t = StartDrawing(key, line, px, bold)) return t;
         TextTexture t;
@@ -602,9 +653,9 @@ TextPainter::~TextPainter() = default;
 
 const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, bool bold,
                                                  float maxWidth, bool wrap) {
-    if (!impl_->Font(px, bold)) return impl_->none;
+    if (!impl_->Facts(px, bold)) return impl_->none;
     int widthKey = wrap ? static_cast<int>(std::floor(maxWidth)) : -1;
-    std::string key = SizeKey(px, bold) + "|" + std::to_string(widthKey) + "|" + std::string(text);
+    const std::string& key = LayoutKey(impl_->layoutKey, px, bold, widthKey, text);
     if (auto* lines = impl_->layouts.Get(key)) return *lines;
     auto lines = BreakLines(text, static_cast<float>(widthKey), wrap,
                             [&](std::string_view s) { return impl_->Measure(s, px, bold); });
@@ -612,18 +663,23 @@ const std::vector<TextLine>& TextPainter::Layout(std::string_view text, int px, 
 }
 
 int TextPainter::LineSkip(int px, bool bold) {
-    TTF_Font* f = impl_->Font(px, bold);
-    return f ? TTF_FontLineSkip(f) : px;
+    const Impl::SizeFacts* facts = impl_->Facts(px, bold);
+    return facts ? facts->lineSkip : px;
 }
 
 int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool bold, bool wrap,
                          const Rect& rect) {
-    if (text.empty() || largest <= smallest || !impl_->Font(largest, bold)) return largest;
+    if (text.empty() || largest <= smallest || !impl_->Facts(largest, bold)) return largest;
     // Whole pixels of the box: a box that moves by a fraction keeps its size.
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
-    std::string key = SizeKey(largest, bold) + "|" + std::to_string(smallest) + "|" +
-                      std::to_string(w) + "x" + std::to_string(h) + (wrap ? "w|" : "|") +
-                      std::string(text);
+    std::string& key = StartKey(impl_->fitKey, largest, bold) += '|';
+    AppendNumber(key, smallest);
+    key += '|';
+    AppendNumber(key, w);
+    key += 'x';
+    AppendNumber(key, h);
+    key += wrap ? "w|" : "|";
+    key += text;
     if (int* px = impl_->fittedSizes.Get(key)) return *px;
     std::vector<TextLine> lines;
     int px = FitPixelSize(
@@ -633,8 +689,7 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
     // The lines that fitted are the ones Layout makes for this size and box
     // (same whole-pixel width), so drawing the text need not break it again.
     if (!lines.empty()) {
-        std::string layoutKey =
-            SizeKey(px, bold) + "|" + std::to_string(wrap ? w : -1) + "|" + std::string(text);
+        const std::string& layoutKey = LayoutKey(impl_->layoutKey, px, bold, wrap ? w : -1, text);
         if (!impl_->layouts.Get(layoutKey)) impl_->layouts.Put(layoutKey, std::move(lines), 1);
     }
     return impl_->fittedSizes.Put(key, px, 1);
