@@ -708,6 +708,44 @@ struct SceneRenderer::Impl {
         ++last.uiItems;
     }
 
+    // The sizes the painter fitted the best-fit texts to, in the order the
+    // frame asks for them. A frame asks what the last one did, in the same
+    // order, unless something changed; one comparison then answers instead
+    // of the painter's keyed lookup. A text that comes or goes puts the
+    // rest out of step for a frame, when the painter answers them again.
+    struct FitAnswer {
+        std::string text;
+        int largest = 0, smallest = 0;
+        float w = 0, h = 0;
+        bool bold = false, wrap = false;
+        int px = 0;
+    };
+    std::vector<FitAnswer> fitAnswers;
+    size_t fitsAsked = 0;  // this frame
+
+    int FitSize(const Text& t, int largest, int smallest, const Rect& rect) {
+        if (fitsAsked < fitAnswers.size()) {
+            const FitAnswer& a = fitAnswers[fitsAsked];
+            if (a.largest == largest && a.smallest == smallest && a.w == rect.w && a.h == rect.h &&
+                a.bold == t.bold && a.wrap == t.wrap && a.text == t.text) {
+                ++fitsAsked;
+                return a.px;
+            }
+        } else {
+            fitAnswers.emplace_back();
+        }
+        FitAnswer& a = fitAnswers[fitsAsked++];
+        a.px = text.FitSize(t.text, largest, smallest, t.bold, t.wrap, rect);
+        a.text = t.text;
+        a.largest = largest;
+        a.smallest = smallest;
+        a.w = rect.w;
+        a.h = rect.h;
+        a.bold = t.bold;
+        a.wrap = t.wrap;
+        return a.px;
+    }
+
     void DrawUi(const Object& o) {
         if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
         Color tint = Color::White();
@@ -732,9 +770,8 @@ struct SceneRenderer::Impl {
             } else if (auto* t = ComponentCast<const Text>(g)) {
                 int px = static_cast<int>(std::lround(t->fontSize * scale));
                 if (t->bestFit)
-                    px = text.FitSize(t->text, px,
-                                      static_cast<int>(std::lround(t->minFontSize * scale)),
-                                      t->bold, t->wrap, rect);
+                    px = FitSize(*t, px, static_cast<int>(std::lround(t->minFontSize * scale)),
+                                 rect);
                 if (t->color.a <= 0) continue;
                 placed.clear();
                 last.uiItems +=
@@ -1092,8 +1129,11 @@ struct SceneRenderer::Impl {
         commands.clear();
         corners.clear();
         bands.clear();
+        fitsAsked = 0;
         Draw3D(scene, size);
         for (Object* canvas : CanvasesInDrawOrder(scene)) DrawUi(*canvas);
+        // Answers past this frame's questions are kept for none.
+        fitAnswers.resize(std::min(fitAnswers.size(), fitsAsked));
     }
 
     // The text lines placed while their textures were still being drawn get

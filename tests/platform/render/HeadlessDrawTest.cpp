@@ -155,6 +155,102 @@ TEST_F(HeadlessDraw, TextTextureMemoryStaysBoundedOverManyTexts) {
     EXPECT_GT(s.textTextures, 0u);
 }
 
+// Two best-fit labels, one above the other, as a frame shows them.
+struct FitLabels {
+    bool firstShown = true;
+    std::string text = "Hydrogen";
+    Vec2 box{300, 60};
+    float fontSize = 48;
+    bool bold = false, wrap = false;
+};
+
+void BuildFitLabels(Scene& s, const FitLabels& state) {
+    Object* c = s.CreateObject("UICanvas");
+    c->AddComponent<Canvas>();
+    Object* first = testing::PlaceAt(c, "First", 10, 10, 400, 50);
+    auto* t = first->AddComponent<Text>();
+    t->text = "Helium";
+    t->fontSize = 40;
+    t->bestFit = true;
+    first->SetActive(state.firstShown);
+    auto* label =
+        testing::PlaceAt(c, "Label", 10, 100, state.box.x, state.box.y)->AddComponent<Text>();
+    label->text = state.text;
+    label->fontSize = state.fontSize;
+    label->bold = state.bold;
+    label->wrap = state.wrap;
+    label->bestFit = true;
+}
+
+// The size a best-fit text is drawn at follows every change of its text,
+// box, sizes and weight, and of the texts fitted before it, frame after
+// frame: each frame equals the first frame of a new program showing the same.
+TEST_F(HeadlessDraw, ABestFitTextFollowsEveryChange) {
+    struct Step {
+        const char* change;
+        void (*apply)(FitLabels&);
+    };
+    const Step steps[] = {
+        {"as built", [](FitLabels&) {}},
+        {"a longer text", [](FitLabels& l) { l.text = "Alkaline earth metal"; }},
+        {"a narrower box",
+         [](FitLabels& l) {
+             l.box = {150, 60};
+         }},
+        {"a taller box, wrapped",
+         [](FitLabels& l) {
+             l.box = {150, 120}, l.wrap = true;
+         }},
+        {"a smaller largest size", [](FitLabels& l) { l.fontSize = 20; }},
+        {"bold", [](FitLabels& l) { l.bold = true; }},
+        // Another language: Arabic as drawn, presentation forms in display order.
+        {"another language",
+         [](FitLabels& l) { l.text = "\xef\xbb\xa9\xef\xbb\xb3\xef\xba\xa0\xef\xbb\xa3 26"; }},
+        {"the text fitted before it hidden", [](FitLabels& l) { l.firstShown = false; }},
+        {"and shown again", [](FitLabels& l) { l.firstShown = true; }},
+    };
+    FitLabels state;
+    Engine kept;
+    Scene* keptScene = nullptr;
+    kept.RegisterScene("Fit", [&](Scene& s) {
+        BuildFitLabels(s, state);
+        keptScene = &s;
+    });
+    auto keptBackend = CreateHeadlessBackend({});
+    ASSERT_NE(keptBackend, nullptr);
+    kept.SetBackend(keptBackend.get());
+    kept.LoadScene("Fit");
+    for (const Step& step : steps) {
+        step.apply(state);
+        Object& first = keptScene->Get("UICanvas/First");
+        first.SetActive(state.firstShown);
+        Object& labelObject = keptScene->Get("UICanvas/Label");
+        labelObject.Require<RectTransform>().sizeDelta = state.box;
+        auto& label = labelObject.Require<Text>();
+        label.text = state.text;
+        label.fontSize = state.fontSize;
+        label.bold = state.bold;
+        label.wrap = state.wrap;
+        kept.Step();
+        const std::string keptPath = OutDir() + "/fit-kept.png";
+        ASSERT_TRUE(keptBackend->SavePng(keptPath));
+
+        Engine fresh;
+        fresh.RegisterScene("Fit", [&](Scene& s) { BuildFitLabels(s, state); });
+        auto freshBackend = CreateHeadlessBackend({});
+        ASSERT_NE(freshBackend, nullptr);
+        fresh.SetBackend(freshBackend.get());
+        fresh.LoadScene("Fit");
+        fresh.Step();
+        const std::string freshPath = OutDir() + "/fit-fresh.png";
+        ASSERT_TRUE(freshBackend->SavePng(freshPath));
+        fresh.SetBackend(nullptr);
+        EXPECT_TRUE(ReadBytes(keptPath) == ReadBytes(freshPath))
+            << "after " << step.change << ", the frame differs from a new program's";
+    }
+    kept.SetBackend(nullptr);
+}
+
 TEST(ScreenshotPath, BareNameGoesIntoTheDataFolder) {
     Device d;
     d.dataFolder = "/tmp/data";
