@@ -19,9 +19,16 @@ float Luminance(pt::Color c) {
     return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
-float Contrast(pt::Color a, pt::Color b) {
-    float la = Luminance(a), lb = Luminance(b);
+namespace {
+
+float ContrastOfLuminances(float la, float lb) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+}  // namespace
+
+float Contrast(pt::Color a, pt::Color b) {
+    return ContrastOfLuminances(Luminance(a), Luminance(b));
 }
 
 void PeriodicRowsLayout::PlaceChildren(pt::Object& self, const pt::Rect& rect,
@@ -93,11 +100,25 @@ float PeriodicRowsLayout::CellWidth(const pt::Object& self, float width) const {
 }
 
 void CellLabelInk::Update() {
+    // InkOn for every cell, with the inks' luminance worked out once and a
+    // plate's only where it differs from the cell before (cells of a
+    // category come in runs): the pow calls were most of this every frame.
+    const float lightLuminance = Luminance(light), darkLuminance = Luminance(dark);
+    bool haveLast = false;
+    pt::Color lastPlate, ink;
     for (auto& row : GetObject().Children())
         for (auto& cell : row->Children()) {
             auto* plate = cell->GetComponent<pt::Image>();
             if (!plate) continue;
-            const pt::Color ink = InkOn(plate->color);
+            if (!haveLast || !(plate->color == lastPlate)) {
+                const float l = Luminance(plate->color);
+                ink =
+                    ContrastOfLuminances(l, lightLuminance) > ContrastOfLuminances(l, darkLuminance)
+                        ? light
+                        : dark;
+                lastPlate = plate->color;
+                haveLast = true;
+            }
             for (auto& label : cell->Children())
                 if (auto* text = label->GetComponent<pt::Text>()) text->color = ink;
         }
