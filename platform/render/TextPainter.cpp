@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -93,14 +92,15 @@ bool FontWorks(TTF_Font* f) {
 
 // Cache keys are written into a buffer the caller keeps, which keeps its
 // room between calls: a steady frame looks up about a thousand of them, and
-// building each as a new string was a tenth of the frame.
+// building each as a new string was a tenth of the frame. Numbers go in as
+// their bytes, a fixed width each, so no key can be read as another.
 void AppendNumber(std::string& key, int n) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    key.append(digits, end);
+    char bytes[sizeof n];
+    std::memcpy(bytes, &n, sizeof n);
+    key.append(bytes, sizeof n);
 }
 
-// "<px><b|r>", the start of every key.
+// The size and weight, the start of every key.
 std::string& StartKey(std::string& key, int px, bool bold) {
     key.clear();
     AppendNumber(key, px);
@@ -111,9 +111,7 @@ std::string& StartKey(std::string& key, int px, bool bold) {
 // The layouts' key: the lines of `text` at `px` broken at `width` (-1: not broken).
 const std::string& LayoutKey(std::string& key, int px, bool bold, int width,
                              std::string_view text) {
-    StartKey(key, px, bold) += '|';
-    AppendNumber(key, width);
-    key += '|';
+    AppendNumber(StartKey(key, px, bold), width);
     key += text;
     return key;
 }
@@ -616,8 +614,7 @@ struct TextPainter::Impl {
 
     TextTexture* Texture(const std::string& line, int px, bool bold) {
         if (line.empty()) return nullptr;
-        StartKey(textureKey, px, bold) += '|';
-        textureKey += line;
+        StartKey(textureKey, px, bold) += line;
         const std::string& key = textureKey;
         if (TextTexture* t = textures.Get(key)) return t->texture || t->drawing >= 0 ? t : nullptr;
         if (TextTexture* t = StartDrawing(key, line, px, bold)) return t;
@@ -672,13 +669,11 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
     if (text.empty() || largest <= smallest || !impl_->Facts(largest, bold)) return largest;
     // Whole pixels of the box: a box that moves by a fraction keeps its size.
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
-    std::string& key = StartKey(impl_->fitKey, largest, bold) += '|';
+    std::string& key = StartKey(impl_->fitKey, largest, bold);
     AppendNumber(key, smallest);
-    key += '|';
     AppendNumber(key, w);
-    key += 'x';
     AppendNumber(key, h);
-    key += wrap ? "w|" : "|";
+    key += wrap ? 'w' : 'n';
     key += text;
     if (int* px = impl_->fittedSizes.Get(key)) return *px;
     std::vector<TextLine> lines;
