@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -191,6 +192,16 @@ struct PointBounds {
     PixelBox Box() const { return BoxAround(x0, y0, x1, y1); }
 };
 
+// Appends the bytes of `v` to a cache key: a fixed width per value, so no
+// key can be read as another.
+template <typename T>
+void AppendBytes(std::string& key, T v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    key.append(bytes, sizeof v);
+}
+
 // Whether `count` entries from `i` of `a` are byte for byte those from `j` of `b`.
 template <typename T>
 bool SameEntries(const std::vector<T>& a, int i, const std::vector<T>& b, int j, int count) {
@@ -316,6 +327,10 @@ struct SceneRenderer::Impl {
         if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
     }
 
+    // The keys of the meshes and sphere pictures, written into buffers that
+    // keep their room: an atom asks for one of each per electron every frame.
+    std::string meshKey, pictureKey;
+
     const UnitMesh& Mesh(const std::string& key, const std::function<UnitMesh()>& make) {
         if (UnitMesh* m = meshes.Get(key)) return *m;
         return meshes.Put(key, make(), 1);
@@ -348,7 +363,10 @@ struct SceneRenderer::Impl {
         if (!torus) {
             int slices = SphereSlicesFor(radiusPx, m.segments);
             int stacks = std::max(slices / 2, 4);
-            std::string key = "s" + std::to_string(slices) + ":" + std::to_string(stacks);
+            std::string& key = meshKey;
+            key.assign(1, 's');
+            AppendBytes(key, slices);
+            AppendBytes(key, stacks);
             unit = &Mesh(key, [&] { return MakeSphere(slices, stacks); });
             // Pictures are copied straight into a surface of our own, opaque
             // ones only, and whole spheres in front of the near plane.
@@ -367,10 +385,13 @@ struct SceneRenderer::Impl {
             if (tubePx < kMinTubePixels) tube = kMinTubePixels * lodZ / vp.focal / maxScale;
             int sides = tubePx < 4 ? 6 : 10;
             long ratio = std::lround(tube / m.radius * 4000);
-            unit =
-                &Mesh("t" + std::to_string(segments) + ":" + std::to_string(sides) + ":" +
-                          std::to_string(ratio),
-                      [&] { return MakeTorus(segments, sides, static_cast<float>(ratio) / 4000); });
+            meshKey.assign(1, 't');
+            AppendBytes(meshKey, segments);
+            AppendBytes(meshKey, sides);
+            AppendBytes(meshKey, ratio);
+            unit = &Mesh(meshKey, [&] {
+                return MakeTorus(segments, sides, static_cast<float>(ratio) / 4000);
+            });
         }
 
         Mat3 toView = Mat3::FromQuat(vp.toView * rot);
@@ -445,11 +466,12 @@ struct SceneRenderer::Impl {
         const Color color{c8.r / 255.0f, c8.g / 255.0f, c8.b / 255.0f, 1};
         const int half = static_cast<int>(std::ceil(r + 0.7f)) + 2;
         const int size = 2 * half + 1;
-        std::string key = meshKey + ":" + std::to_string(eighths) + ":" +
-                          std::to_string(static_cast<int>(fx * 4)) +
-                          std::to_string(static_cast<int>(fy * 4)) + ":" + std::to_string(c8.r) +
-                          "," + std::to_string(c8.g) + "," + std::to_string(c8.b) +
-                          (m.emissive ? "e" : "");
+        std::string& key = pictureKey;
+        key = meshKey;
+        AppendBytes(key, eighths);
+        for (std::uint8_t b : {static_cast<std::uint8_t>(fx * 4), static_cast<std::uint8_t>(fy * 4),
+                               c8.r, c8.g, c8.b, static_cast<std::uint8_t>(m.emissive)})
+            AppendBytes(key, b);
         std::shared_ptr<const PremultipliedImage> image;
         if (auto* hit = spherePictures.Get(key)) {
             image = *hit;
