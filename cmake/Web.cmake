@@ -67,6 +67,10 @@ function(pt_web_program target)
     RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    # SDL's GLES2 renderer needs nothing beyond WebGL 1's core; turning on
+    # every extension the browser offers when the context is made cost tens
+    # of milliseconds before the first frame.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # Without these SDL's audio cannot open ("autoResumeAudioContext is not
     # defined"); a file, since their names start with $, which make mangles.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json
