@@ -150,6 +150,10 @@ class DecodeWorker {
     void Push(std::unique_ptr<ClipDecode> job) {
         {
             std::lock_guard lock(mutex_);
+            // Started by the first clip, not by the hold set at the program's
+            // start: in a page a thread is costly to start, and the first
+            // frame would wait for it.
+            if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
             if (job->InOpening())
                 openings_.push_back(std::move(job));
             else
@@ -174,7 +178,7 @@ class DecodeWorker {
     }
 
   private:
-    DecodeWorker() : thread_([this] { Loop(); }) {}
+    DecodeWorker() = default;
     void Loop() {
         for (;;) {
             std::unique_ptr<ClipDecode> job;
