@@ -34,8 +34,12 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr const char* kNoDisplayHint = " (no display? --headless runs without one)";
 #ifdef __EMSCRIPTEN__
 constexpr bool kCanvasKeepsFrame = true;
+// The page's renderer is SDL's GLES2 one, which would otherwise make the
+// window a second time as a GL window before the first frame.
+constexpr Uint32 kBackendWindowFlags = SDL_WINDOW_OPENGL;
 #else
 constexpr bool kCanvasKeepsFrame = false;
+constexpr Uint32 kBackendWindowFlags = 0;
 #endif
 
 double NowSeconds() {
@@ -400,7 +404,7 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     int h = options.height > 0 ? options.height : 720;
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kBackendWindowFlags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError() + kNoDisplayHint;
         SDL_QuitSubSystem(kSubsystems);
