@@ -31,12 +31,18 @@ Runtime& Runtime::Get() {
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
+    StopWorkers();
+}
+
+void Runtime::StopWorkers() {
+    std::vector<std::thread> workers;
     {
         std::lock_guard lock(laneMutex_);
         stopping_ = true;
+        workers.swap(workers_);
     }
     laneWake_.notify_all();
-    for (auto& w : workers_) w.join();
+    for (auto& w : workers) w.join();
 }
 
 bool Runtime::OnMainThread() const {

@@ -35,6 +35,9 @@ class Runtime {
   public:
     static Runtime& Get();
     ~Runtime();
+    // The workers finish the jobs handed to them, then end (the program's
+    // end; the destructor does the same).
+    void StopWorkers();
 
     // Main thread: binds the SDK to the current engine's active scene (the
     // overlay is created there) and records the main thread. From any other

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,11 +59,15 @@ struct ClipDecode {
 
     bool InOpening() const { return done < opening; }
 
+    void LogDropped() const {
+        Log::Write("[audio] stopped decoding '" + name + "': nothing plays it any more");
+    }
+
     // Decodes one slice; false once the job is over.
     bool Step() {
         const std::shared_ptr<AudioClip> c = clip.lock();
         if (!c) {
-            Log::Write("[audio] stopped decoding '" + name + "': nothing plays it any more");
+            LogDropped();
             return false;
         }
         if (!stream) return Open(*c);
@@ -145,8 +150,10 @@ class DecodeWorker {
   public:
     static DecodeWorker& Get() {
         static DecodeWorker worker;
+        started_.store(true, std::memory_order_release);
         return worker;
     }
+    static bool Started() { return started_.load(std::memory_order_acquire); }
     void Push(std::unique_ptr<ClipDecode> job) {
         {
             std::lock_guard lock(mutex_);
@@ -168,7 +175,11 @@ class DecodeWorker {
         }
         wake_.notify_one();
     }
-    ~DecodeWorker() {
+    ~DecodeWorker() { Stop(); }
+    // The jobs left are dropped, and the thread ends. A job whose clip nothing
+    // holds any more logs the note its next slice would have written, so the
+    // log's last lines do not depend on whether the worker woke before the stop.
+    void Stop() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -187,7 +198,10 @@ class DecodeWorker {
                 wake_.wait(lock, [this] {
                     return stop_ || !openings_.empty() || (!held_ && !jobs_.empty());
                 });
-                if (stop_) return;
+                if (stop_) {
+                    DropLeft(lock);
+                    return;
+                }
                 auto& from = openings_.empty() ? jobs_ : openings_;
                 job = std::move(from.front());
                 from.pop_front();
@@ -201,6 +215,18 @@ class DecodeWorker {
                     jobs_.push_back(std::move(job));
             }
         }
+    }
+    // In the order the worker would have taken them; held jobs it would not
+    // have taken at all.
+    void DropLeft(std::unique_lock<std::mutex>& lock) {
+        std::deque<std::unique_ptr<ClipDecode>> left = std::move(openings_);
+        if (!held_)
+            for (auto& job : jobs_) left.push_back(std::move(job));
+        openings_.clear();
+        jobs_.clear();
+        lock.unlock();
+        for (const auto& job : left)
+            if (job->clip.expired()) job->LogDropped();
     }
     // Nothing may leave the worker: an exception here would end the program
     // for the sake of one sound.
@@ -223,6 +249,7 @@ class DecodeWorker {
     bool stop_ = false;
     bool held_ = false;
     std::thread thread_;
+    static inline std::atomic<bool> started_{false};
 };
 
 }  // namespace
@@ -376,6 +403,11 @@ void AudioClip::DecodeArrivedFile(const std::shared_ptr<AudioClip>& clip, std::s
 
 void AudioClip::HoldBackgroundDecoding(bool hold) {
     DecodeWorker::Get().Hold(hold);
+}
+
+void AudioClip::StopBackgroundDecoding() {
+    // A program that never had a clip decoded has no worker to stop.
+    if (DecodeWorker::Started()) DecodeWorker::Get().Stop();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Broken(std::string name, std::string error) {

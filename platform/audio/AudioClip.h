@@ -75,6 +75,10 @@ class AudioClip {
     // in order. The program holds it until its first frame is shown, so that
     // frame does not wait on the decode of the rest of the first narration clip.
     static void HoldBackgroundDecoding(bool hold);
+    // At the program's end: the worker's jobs are dropped, a note logged for
+    // each whose clip nothing holds any more, and its thread ended. Nothing
+    // may be decoded in the background after it.
+    static void StopBackgroundDecoding();
 
     const std::string& Name() const { return name_; }
     AudioLoadState LoadState() const { return state_.load(std::memory_order_acquire); }

@@ -9,13 +9,16 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
+#include "platform/ads/AdRuntime.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
 #include "platform/ui/Interface.h"
@@ -98,6 +101,35 @@ class AudioDeviceAfterFirstFrame final : public EngineSystem {
     int framesEnded_ = 0;
     bool opened_ = false;
 };
+
+// Whether the program ends without handing back what is only memory to the
+// system (the drawing backend's textures, faces and surface, in a window the
+// display's resources too; the static objects), which takes all of it back
+// with the process: a few milliseconds of freeing that nobody sees. Builds
+// with sanitizers, and runs with PTABLE_FULL_TEARDOWN=1 (a leak checker such
+// as valgrind), take everything down as before.
+bool EndsWithoutTeardown() {
+#if defined(PTABLE_FULL_TEARDOWN) || defined(__EMSCRIPTEN__)
+    return false;
+#else
+    const char* full = std::getenv("PTABLE_FULL_TEARDOWN");
+    return !full || !*full || std::string_view(full) == "0";
+#endif
+}
+
+// What the static objects' destructors would do that anyone can see, in the
+// order they would do it: the decode worker's notes on the clips it drops,
+// the advert stand-in's last deliveries, the pool's last jobs; then every
+// stream is flushed, as exit flushes them. Each log line was flushed when
+// written, the scene (and with it every download) is gone, and the sound
+// device closed, so nothing is cut short.
+[[noreturn]] void EndProcess(int code) {
+    AudioClip::StopBackgroundDecoding();
+    ads_internal::Runtime::Get().StopWorkers();
+    WorkerPool::Shared().Stop();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 
 }  // namespace
 
@@ -196,6 +228,7 @@ int RunProgram(int argc, char** argv, const AppDescription& app) {
     std::signal(SIGXFSZ, SIG_IGN);
     int code = RunProgramUntilEnd(argc, argv, app);
     HostProgramEnded(code);
+    if (EndsWithoutTeardown()) EndProcess(code);
     return code;
 }
 
@@ -317,12 +350,20 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
     } else {
         engine.Run(opt.frames);
     }
+    // No frame is drawn any more: the pool's threads end while the scene goes.
+    WorkerPool::Shared().BeginStop();
     engine.RemoveSystem(&decodeHold);
     engine.RemoveSystem(&input);
     engine.RemoveSystem(&audio);
     engine.RemoveSystem(&audioDevice);
     engine.SetBackend(nullptr);
     if (AudioDeviceIsOpen()) CloseAudioDevice();
+    // The scene still goes in full below: its components stop their
+    // downloads, let go of their clips and may log doing so.
+    if (EndsWithoutTeardown()) {
+        backend->CloseForProcessEnd();
+        static_cast<void>(backend.release());
+    }
     return code;
 }
 

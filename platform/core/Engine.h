@@ -54,6 +54,12 @@ class Backend {
         (void)on;
         (void)field;
     }
+    // The program's end when the process goes without freeing its memory:
+    // closes what does not close with the process by itself (nothing
+    // offscreen; a window's renderer, window and display connection, for
+    // the GL driver finishes its own work there) and leaves the rest to the
+    // system. The backend is neither used nor destroyed afterwards.
+    virtual void CloseForProcessEnd() {}
 };
 
 // A part of the engine layer that joins the frame (UI input, audio mixer, ...).

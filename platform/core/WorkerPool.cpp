@@ -55,12 +55,25 @@ std::exception_ptr RunJob(const WorkerPool::Job& job, int worker) {
 WorkerPool::WorkerPool(int workers) : workers_(std::max(workers, 0)) {}
 
 WorkerPool::~WorkerPool() {
+    Stop();
+}
+
+void WorkerPool::BeginStop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::Stop() {
+    BeginStop();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (std::thread& t : threads) t.join();
 }
 
 WorkerPool& WorkerPool::Shared() {
@@ -83,7 +96,7 @@ void WorkerPool::Queue(WorkerBatch& batch, Job job) {
             startFailed_ = true;
         }
     }
-    if (threads_.empty()) {
+    if (threads_.empty() || stop_) {
         lock.unlock();
         std::exception_ptr failure = RunJob(job, kCaller);
         if (failure && !batch.failure_) batch.failure_ = failure;

@@ -33,6 +33,12 @@ class WorkerPool {
     explicit WorkerPool(int workers);
     // Lets the threads finish the jobs already queued, then ends them.
     ~WorkerPool();
+    // The same, ahead of the destructor (the program's end).
+    void Stop();
+    // Tells the threads to end once no job is left, without waiting for
+    // them: they end while the caller does other work, and Stop then finds
+    // them gone. Jobs queued after it run on the thread that queues them.
+    void BeginStop();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 

@@ -64,6 +64,15 @@ class WindowBackend final : public DrawingBackend {
         SDL_QuitSubSystem(kSubsystems);
     }
 
+    void CloseForProcessEnd() override {
+        // The renderer frees the textures it made, ours among them, so they
+        // are not freed one by one first.
+        static_cast<void>(painter_.release());
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(kSubsystems);
+    }
+
     bool PumpEvents(Engine& engine) override {
         frameStart_ = NowSeconds();
         if (connected_ != &engine) {
