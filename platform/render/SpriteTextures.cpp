@@ -86,30 +86,46 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
     float radius = Clamp01(std::min(sprite.cornerRadius, 0.5f)) * std::min(fw, fh);
     Color plate = sprite.plateColor;
     // The plate: a rounded rectangle, anti-aliased by its signed distance,
-    // a touch lighter at the top so it reads as a raised button. A column's
-    // distance across and a row's colour are worked out once.
+    // a touch lighter at the top so it reads as a raised button. Its
+    // coverage is the same in row y as in row h-1-y and at column x as at
+    // w-1-x (the centre sits on a whole or half pixel, so the distances are
+    // exact mirrors), so it is worked out for one quarter and a row's colour
+    // once; -1 marks a pixel left clear.
     std::vector<float> across(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
         float cx = static_cast<float>(x) + 0.5f;
         across[static_cast<size_t>(x)] = std::fabs(cx - fw * 0.5f) - (fw * 0.5f - radius);
     }
-    for (int y = 0; y < h; ++y) {
+    std::vector<int> alpha(static_cast<size_t>(w));
+    const int halfW = (w + 1) / 2;
+    auto rowColour = [&](int y) {
         float cy = static_cast<float>(y) + 0.5f;
         float shade = 1.06f - 0.12f * cy / fh;
-        Color row{Clamp01(plate.r * shade), Clamp01(plate.g * shade), Clamp01(plate.b * shade),
-                  plate.a};
-        const std::uint32_t rgb = (std::uint32_t{ColorByte(row.r)} << 16) |
-                                  (std::uint32_t{ColorByte(row.g)} << 8) | ColorByte(row.b);
+        return (std::uint32_t{ColorByte(Clamp01(plate.r * shade))} << 16) |
+               (std::uint32_t{ColorByte(Clamp01(plate.g * shade))} << 8) |
+               ColorByte(Clamp01(plate.b * shade));
+    };
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        float cy = static_cast<float>(y) + 0.5f;
         float qy = std::fabs(cy - fh * 0.5f) - (fh * 0.5f - radius);
         float oy = std::max(qy, 0.0f);
-        std::uint32_t* line = px + y * pitch;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < halfW; ++x) {
             float qx = across[static_cast<size_t>(x)];
             float ox = std::max(qx, 0.0f);
             float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
             float cov = Clamp01(0.5f - d);
-            line[x] =
-                cov > 0 && row.a > 0 ? (std::uint32_t{ColorByte(row.a * cov)} << 24) | rgb : 0;
+            int a = cov > 0 && plate.a > 0 ? ColorByte(plate.a * cov) : -1;
+            alpha[static_cast<size_t>(x)] = a;
+            alpha[static_cast<size_t>(w - 1 - x)] = a;
+        }
+        for (int row : {y, h - 1 - y}) {
+            const std::uint32_t rgb = rowColour(row);
+            std::uint32_t* line = px + row * pitch;
+            for (int x = 0; x < w; ++x) {
+                int a = alpha[static_cast<size_t>(x)];
+                line[x] = a < 0 ? 0 : (static_cast<std::uint32_t>(a) << 24) | rgb;
+            }
+            if (row == h - 1 - row) break;
         }
     }
     SDL_UnlockSurface(s);

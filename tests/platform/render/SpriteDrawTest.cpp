@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
@@ -134,6 +137,75 @@ TEST(TextPlate, AWidePlateIsRoundOnlyAtItsEndsAndMirrorsItself) {
                     alpha(x, y) != alpha(kW - 1 - x, y) || alpha(x, y) != alpha(x, kH - 1 - y);
         EXPECT_EQ(unlike, 0);
         SDL_FreeSurface(plate);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+}
+
+// The plate worked out a quarter at a time equals the plate worked out
+// pixel by pixel from its signed distance, for every size up to 72 x 72
+// (the table's plates are 36 to 66 pixels), a wide one, and the corner
+// shares the screens use; colours near white and half clear exercise the
+// clamped shade and the coverage scaled by the plate's alpha.
+TEST(TextPlate, EveryPixelIsTheRoundedRectanglesOwnAtEverySize) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(screen, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    auto byte = [](float c) {
+        return static_cast<std::uint32_t>(c <= 0 ? 0 : c >= 1 ? 255 : c * 255.0f + 0.5f);
+    };
+    auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    // Row y, column x of a w x h plate, as a rounded rectangle's signed distance gives it.
+    auto expected = [&](const Sprite& sp, int w, int h, int x, int y) -> std::uint32_t {
+        float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        float radius = clamp01(std::min(sp.cornerRadius, 0.5f)) * std::min(fw, fh);
+        float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        float shade = 1.06f - 0.12f * cy / fh;
+        float qx = std::fabs(cx - fw * 0.5f) - (fw * 0.5f - radius);
+        float qy = std::fabs(cy - fh * 0.5f) - (fh * 0.5f - radius);
+        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+        float cov = clamp01(0.5f - d);
+        const Color& c = sp.plateColor;
+        if (!(cov > 0 && c.a > 0)) return 0;
+        return byte(c.a * cov) << 24 | byte(clamp01(c.r * shade)) << 16 |
+               byte(clamp01(c.g * shade)) << 8 | byte(clamp01(c.b * shade));
+    };
+    struct Size {
+        int w, h;
+    };
+    std::vector<Size> sizes{{340, 84}, {84, 340}, {1, 200}};
+    for (int w = 1; w <= 72; ++w)
+        for (int h = 1; h <= 72; ++h) sizes.push_back({w, h});
+    {
+        TextPainter text(renderer);
+        const Color orange{0.98f, 0.5f, 0.02f, 1}, halfClear{0.3f, 0.9f, 0.6f, 0.55f};
+        struct Style {
+            float corner;
+            Color colour;
+        };
+        for (auto [corner, colour] : {Style{0, orange}, Style{0.16f, halfClear},
+                                      Style{0.2f, orange}, Style{0.5f, halfClear}}) {
+            auto sprite = Sprite::FromText("plate", "", Color::White(), colour, 1, 1, corner);
+            int wrong = 0;
+            for (const Size& s : sizes) {
+                SDL_Surface* plate = MakeTextPlate(*sprite, s.w, s.h, text);
+                ASSERT_NE(plate, nullptr);
+                const auto* px = static_cast<const std::uint32_t*>(plate->pixels);
+                for (int y = 0; y < s.h; ++y)
+                    for (int x = 0; x < s.w; ++x) {
+                        std::uint32_t want = expected(*sprite, s.w, s.h, x, y);
+                        std::uint32_t got = px[y * plate->pitch / 4 + x];
+                        if (got != want && ++wrong <= 5)
+                            ADD_FAILURE() << s.w << " x " << s.h << " corner " << corner << " at "
+                                          << x << "," << y << ": expected " << std::hex << want
+                                          << ", got " << got << std::dec;
+                    }
+                SDL_FreeSurface(plate);
+            }
+            EXPECT_EQ(wrong, 0) << "pixels unlike the distance's at corner " << corner;
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(screen);
