@@ -1162,6 +1162,7 @@ struct SceneRenderer::Impl {
     // them; a line that could not be drawn is not drawn, as if never placed.
     void FinishText() {
         text.FinishLines();
+        sprites.FinishPlates();
         int dropped = 0;
         for (Command& c : commands) {
             if (c.kind != Command::Kind::Blit || c.blit.texture) continue;

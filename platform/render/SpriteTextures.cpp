@@ -55,33 +55,51 @@ void Over(std::uint32_t& dst, Color c, float cov) {
           (std::uint32_t{ColorByte(mix(c.g, dg))} << 8) | ColorByte(mix(c.b, db));
 }
 
+void SetPictureModes(SDL_Texture* t) {
+    if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0)
+        LogSdlError("SDL_SetTextureBlendMode failed");
+    if (SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0)
+        LogSdlError("SDL_SetTextureScaleMode failed");
+}
+
 SDL_Texture* ToTexture(SDL_Renderer* r, SDL_Surface* s, const char* what) {
     SDL_Texture* t = MakeReadableTexture(r, s);
     if (!t) {
         LogSdlError(std::string("SDL_CreateTextureFromSurface failed for ") + what);
         return nullptr;
     }
-    if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) != 0)
-        LogSdlError("SDL_SetTextureBlendMode failed");
-    if (SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) != 0)
-        LogSdlError("SDL_SetTextureScaleMode failed");
+    SetPictureModes(t);
     return t;
 }
 
-}  // namespace
-
-SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text) {
-    w = std::clamp(w, 1, kMaxPlateSide);
-    h = std::clamp(h, 1, kMaxPlateSide);
-    SDL_Surface* s = NewArgbSurface(w, h);
-    if (!s) return nullptr;
-    if (SDL_LockSurface(s) != 0) {
-        LogSdlError("SDL_LockSurface failed");
-        SDL_FreeSurface(s);
-        return nullptr;
+// The faces of the painter itself, on the thread that has them.
+struct PainterFaces final : LineFaces {
+    TextPainter& text;
+    explicit PainterFaces(TextPainter& t) : text(t) {}
+    float Measure(std::string_view line, int px, bool bold) override {
+        return text.Measure(line, px, bold);
     }
-    auto* px = static_cast<std::uint32_t*>(s->pixels);
-    int pitch = s->pitch / 4;
+    int LineSkip(int px, bool bold) override { return text.LineSkip(px, bold); }
+    SDL_Surface* RenderLineSurface(const std::string& line, int px, bool bold) override {
+        return text.RenderLineSurface(line, px, bold);
+    }
+};
+
+// What a plate is drawn from, kept apart from the sprite for a worker.
+struct PlateStyle {
+    std::string text;
+    Color textColor, plateColor;
+    float cornerRadius = 0;
+};
+
+PlateStyle StyleOf(const Sprite& sprite) {
+    return {sprite.text, sprite.textColor, sprite.plateColor, sprite.cornerRadius};
+}
+
+// Draws text on a rounded plate into the `w` x `h` ARGB pixels `px`, which
+// it all writes (`pitch` in pixels).
+void DrawTextPlate(const PlateStyle& sprite, int w, int h, std::uint32_t* px, int pitch,
+                   LineFaces& text) {
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
     float radius = Clamp01(std::min(sprite.cornerRadius, 0.5f)) * std::min(fw, fh);
     Color plate = sprite.plateColor;
@@ -128,7 +146,6 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
             if (row == h - 1 - row) break;
         }
     }
-    SDL_UnlockSurface(s);
 
     // The label: bold, centred, as large as the plate allows.
     std::vector<std::string> lines;
@@ -139,7 +156,7 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
         start = nl + 1;
     }
     bool any = std::any_of(lines.begin(), lines.end(), [](auto& l) { return !l.empty(); });
-    if (!any) return s;
+    if (!any) return;
     float n = static_cast<float>(lines.size());
     int size = static_cast<int>(n == 1 ? fh * 0.46f : fh * 0.78f / (n * 1.17f));
     float pad = std::max(fh * 0.16f, radius * 0.6f);
@@ -150,10 +167,6 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
     size = std::max(size, 6);
     float skip = static_cast<float>(text.LineSkip(size, true));
     float top = (fh - skip * n) * 0.5f;
-    if (SDL_LockSurface(s) != 0) {
-        LogSdlError("SDL_LockSurface failed");
-        return s;
-    }
     for (size_t i = 0; i < lines.size(); ++i) {
         SDL_Surface* t = text.RenderLineSurface(lines[i], size, true);
         if (!t) continue;
@@ -184,6 +197,27 @@ SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text
         if (glyphs && glyphs != t) SDL_FreeSurface(glyphs);
         SDL_FreeSurface(t);
     }
+}
+
+int PlateSide(int side) {
+    return std::clamp(side, 1, kMaxPlateSide);
+}
+
+}  // namespace
+
+SDL_Surface* MakeTextPlate(const Sprite& sprite, int w, int h, TextPainter& text) {
+    w = PlateSide(w);
+    h = PlateSide(h);
+    SDL_Surface* s = NewArgbSurface(w, h);
+    if (!s) return nullptr;
+    if (SDL_LockSurface(s) != 0) {
+        LogSdlError("SDL_LockSurface failed");
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    PainterFaces faces(text);
+    DrawTextPlate(StyleOf(sprite), w, h, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4,
+                  faces);
     SDL_UnlockSurface(s);
     return s;
 }
@@ -200,6 +234,9 @@ struct SpriteTextures::Impl {
                                        if (t) SDL_DestroyTexture(t);
                                    }};
 
+    // Plates' textures left locked while the text drawer draws them (see PlateOnWorker).
+    std::vector<SDL_Texture*> locked;
+
     SDL_Texture* white = nullptr;
     bool whiteTried = false;
     bool whiteOwned = false;  // not when it is in an atlas page
@@ -207,13 +244,40 @@ struct SpriteTextures::Impl {
 
     Impl(SDL_Renderer* r, TextPainter& t, TextAtlas* a) : renderer(r), text(t), atlas(a) {}
     ~Impl() {
+        // No worker may still be drawing into a texture destroyed below.
+        if (!locked.empty()) text.FinishLines();
+        FinishPlates();
         entries.Clear();
         ReleaseRetired();
         if (white && whiteOwned) SDL_DestroyTexture(white);
     }
     void ReleaseRetired() {
+        if (!locked.empty()) return;  // one of them may still be drawn into
         for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
         retired.clear();
+    }
+    void FinishPlates() {
+        for (SDL_Texture* t : locked) UnlockReadable(t);
+        locked.clear();
+    }
+
+    // Where the text drawer runs on a worker and the renderer is a software
+    // one, the plate's texture is made now and left locked, and the drawer
+    // draws the plate into its pixels beside the frame's lines; false where
+    // it cannot be so (the plate is then drawn here).
+    bool PlateOnWorker(const Sprite& sp, int w, int h, SpriteTexture& out) {
+        if (!text.DrawsOnWorker()) return false;
+        std::uint32_t* pixels = nullptr;
+        int pitch = 0;
+        SDL_Texture* t = MakeWritableTexture(renderer, w, h, pixels, pitch);
+        if (!t) return false;
+        SetPictureModes(t);
+        locked.push_back(t);
+        text.DrawWithFaces([style = StyleOf(sp), w, h, pixels, pitch](LineFaces& faces) {
+            DrawTextPlate(style, w, h, pixels, pitch, faces);
+        });
+        out = {t, w, h, NextTextureSerial()};
+        return true;
     }
 
     SpriteTexture Make(const Sprite& sp, int drawW, int drawH) {
@@ -226,10 +290,13 @@ struct SpriteTextures::Impl {
                 if (!s) LogSdlError("cannot load image '" + file + "'");
                 break;
             }
-            case Sprite::Kind::Text:
-                s = MakeTextPlate(sp, drawW > 0 ? drawW : sp.width, drawH > 0 ? drawH : sp.height,
-                                  text);
+            case Sprite::Kind::Text: {
+                const int w = PlateSide(drawW > 0 ? drawW : sp.width);
+                const int h = PlateSide(drawH > 0 ? drawH : sp.height);
+                if (PlateOnWorker(sp, w, h, out)) return out;
+                s = MakeTextPlate(sp, w, h, text);
                 break;
+            }
             case Sprite::Kind::Pixels: {
                 size_t need = static_cast<size_t>(std::max(sp.width, 0)) *
                               static_cast<size_t>(std::max(sp.height, 0));
@@ -337,6 +404,10 @@ SDL_Texture* SpriteTextures::White() {
 
 const float* SpriteTextures::WhiteCentre() const {
     return impl_->whiteCentre;
+}
+
+void SpriteTextures::FinishPlates() {
+    impl_->FinishPlates();
 }
 
 void SpriteTextures::ReleaseRetired() {

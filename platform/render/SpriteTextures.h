@@ -47,6 +47,9 @@ class SpriteTextures {
     // The white pixel's centre in its texture, as a texture coordinate (u, v).
     const float* WhiteCentre() const;
 
+    // Plates may be drawn by the text drawer (TextPainter::DrawWithFaces):
+    // after TextPainter::FinishLines, this readies them for drawing.
+    void FinishPlates();
     // Destroys the textures let go of since the last call (see TextPainter).
     void ReleaseRetired();
 

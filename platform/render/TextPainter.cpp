@@ -161,6 +161,10 @@ struct TextPainter::Impl {
         int pitch = 0;  // in pixels
         bool filled = false;
         SDL_Surface* surface = nullptr;
+        // Or a picture's job (DrawWithFaces), and the weights whose faces the
+        // drawer may open for it: those this thread had opened when it came.
+        std::function<void(LineFaces&)> job;
+        bool weightOpened[2] = {false, false};
     };
     WorkerPool& pool;
     const bool threaded;  // whether lines are drawn on the pool's workers
@@ -456,6 +460,12 @@ struct TextPainter::Impl {
         d.texture = MakeWritableTexture(renderer, w, h, d.pixels, d.pitch);
         if (d.texture && SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND) != 0)
             LogSdlError("SDL_SetTextureBlendMode failed");
+        Queue(d);
+        return &stored;
+    }
+
+    // Hands `d` to the drawer, started once a few wait.
+    void Queue(Drawing& d) {
         bool wake = false;
         {
             std::lock_guard<std::mutex> lock(queueMutex);
@@ -468,7 +478,68 @@ struct TextPainter::Impl {
             // On the thread waiting for the batch it draws with the main thread's faces.
             batch->Run([this](int worker) { Drain(worker != WorkerPool::kCaller); });
         }
-        return &stored;
+    }
+
+    // The faces a job runs with. On the drawer's worker they note what fails
+    // instead of reporting it, and the job runs again in FinishLines; on this
+    // thread they measure, draw and report as Measure and RenderSurface do.
+    struct JobFaces final : LineFaces {
+        Impl& impl;
+        const Drawing& job;
+        const bool onWorker;
+        bool failed = false;
+        JobFaces(Impl& i, const Drawing& d, bool w) : impl(i), job(d), onWorker(w) {}
+        TTF_Font* DrawerFace(int px, bool bold) {
+            TTF_Font* f = job.weightOpened[bold] ? impl.DrawerFont(px, bold) : nullptr;
+            failed = failed || !f;
+            return f;
+        }
+        float Measure(std::string_view line, int px, bool bold) override {
+            if (!onWorker) return impl.Measure(line, px, bold);
+            TTF_Font* f = DrawerFace(px, bold);
+            if (!f || line.empty()) return 0;
+            std::string s(line);
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) failed = true;
+            return static_cast<float>(w);
+        }
+        int LineSkip(int px, bool bold) override {
+            TTF_Font* f = onWorker ? DrawerFace(px, bold) : impl.Font(px, bold);
+            return f ? TTF_FontLineSkip(f) : px;
+        }
+        SDL_Surface* RenderLineSurface(const std::string& line, int px, bool bold) override {
+            if (!onWorker) return impl.RenderSurface(line, px, bold);
+            TTF_Font* f = DrawerFace(px, bold);
+            if (!f || line.empty()) return nullptr;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), kWhite);
+            failed = failed || !s;
+            return s;
+        }
+    };
+
+    void RunJob(Drawing& d, bool onWorker) {
+        JobFaces faces(*this, d, onWorker);
+        d.job(faces);
+        d.filled = !faces.failed;
+    }
+
+    void DrawWithFaces(std::function<void(LineFaces&)> job) {
+        Drawing d;
+        d.job = std::move(job);
+        if (!threaded) {
+            RunJob(d, false);
+            return;
+        }
+        for (bool bold : {false, true}) d.weightOpened[bold] = faceFile[bold] != nullptr;
+        Queue(drawing.emplace_back(std::move(d)));
+    }
+
+    // Draws a placed line or runs a job, with the drawer's faces on a worker.
+    void Take(Drawing& d, bool onWorker) {
+        if (d.job)
+            RunJob(d, onWorker);
+        else
+            Draw(d, onWorker ? DrawerFont(d.px, d.bold) : Font(d.px, d.bold));
     }
 
     // Draws what is placed, oldest first, until nothing waits.
@@ -484,7 +555,7 @@ struct TextPainter::Impl {
                 d = queue.front();
                 queue.pop_front();
             }
-            Draw(*d, onWorker ? DrawerFont(d->px, d->bold) : Font(d->px, d->bold));
+            Take(*d, onWorker);
         }
     }
 
@@ -548,7 +619,7 @@ struct TextPainter::Impl {
                 d = queue.back();
                 queue.pop_back();
             }
-            Draw(*d, Font(d->px, d->bold));
+            Take(*d, false);
         }
         if (batch) {
             try {
@@ -562,6 +633,15 @@ struct TextPainter::Impl {
             drawerRuns = false;
         }
         for (Drawing& d : drawing) {
+            if (d.job) {
+                try {
+                    if (!d.filled) RunJob(d, false);
+                } catch (const std::exception& e) {
+                    // The frame's lines are still finished.
+                    Log::Failure("drawing text", e.what());
+                }
+                continue;
+            }
             FinishedLine line;
             if (d.texture) {
                 UnlockReadable(d.texture);
@@ -755,6 +835,14 @@ SDL_Surface* TextPainter::RenderLineSurface(const std::string& line, int px, boo
 
 float TextPainter::Measure(std::string_view line, int px, bool bold) {
     return impl_->Measure(line, px, bold);
+}
+
+bool TextPainter::DrawsOnWorker() const {
+    return impl_->threaded;
+}
+
+void TextPainter::DrawWithFaces(std::function<void(LineFaces&)> job) {
+    impl_->DrawWithFaces(std::move(job));
 }
 
 size_t TextPainter::TextureCount() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,19 @@ namespace pt {
 
 class TextAtlas;
 class WorkerPool;
+
+// What a job given to TextPainter::DrawWithFaces measures and draws lines
+// with: the faces of the thread running it, which measure and draw exactly
+// as the painter's own (see TextPainter's calls of the same names).
+class LineFaces {
+  public:
+    virtual float Measure(std::string_view line, int px, bool bold) = 0;
+    virtual int LineSkip(int px, bool bold) = 0;
+    virtual SDL_Surface* RenderLineSurface(const std::string& line, int px, bool bold) = 0;
+
+  protected:
+    ~LineFaces() = default;
+};
 
 class TextPainter {
   public:
@@ -73,6 +87,16 @@ class TextPainter {
     // drawing text into sprite pictures. Null for an empty line or no font.
     SDL_Surface* RenderLineSurface(const std::string& line, int px, bool bold);
     float Measure(std::string_view line, int px, bool bold);
+
+    // Whether lines, and the jobs below, are drawn on a worker.
+    bool DrawsOnWorker() const;
+    // Runs `job` with faces to draw text into a picture: on the line
+    // drawer's worker among this frame's lines (FinishLines returns once it
+    // has run), or at once where lines are drawn on this thread. A job the
+    // worker could not finish (it could not have a face, or a line failed)
+    // runs again in FinishLines with this thread's faces, which report what
+    // fails, so a job must draw its picture afresh each time it runs.
+    void DrawWithFaces(std::function<void(LineFaces&)> job);
 
     size_t TextureCount() const;
     size_t TextureBytes() const;

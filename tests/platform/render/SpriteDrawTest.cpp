@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/arabic/ArabicShaper.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/io/Resources.h"
 #include "platform/render/Backends.h"
+#include "platform/render/ReadableTexture.h"
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/TextPainter.h"
 #include "tests/platform/render/WidgetScene.h"
@@ -209,6 +212,81 @@ TEST(TextPlate, EveryPixelIsTheRoundedRectanglesOwnAtEverySize) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(screen);
+}
+
+// A plate drawn by the text drawer among a frame's lines, into a texture
+// made beforehand, has the pixels of one drawn at once on the main thread:
+// labels of one and two lines, Latin and Arabic, at the table's sizes. The
+// painter that has not opened its bold face yet when the first plate comes
+// draws that plate on the main thread, as the drawer may not open a face
+// of a weight the main thread has not.
+TEST(TextPlate, APlateDrawnBesideTheFramesLinesHasTheMainThreadsPixels) {
+    const std::string saved = Resources::Root();
+    Resources::SetRoot(PTABLE_RESOURCES);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(screen, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        const char* label;
+        int w, h;
+        float corner;
+    } cases[] = {
+        {"Fe", 44, 44, 0.5f},
+        {"Colour-blind\ncolours", 64, 64, 0.2f},
+        {"Start", 340, 84, 0.5f},
+        {"\xd8\xa7\xd9\x84\xd8\xad\xd8\xaf\xd9\x8a\xd8\xaf", 66, 66, 0.16f},
+        {"", 60, 60, 0.2f},
+        {"Gaz\nnoble\n18", 64, 60, 0.2f},
+    };
+    {
+        WorkerPool none(0), workers(2);
+        TextPainter reference(renderer, nullptr, none);
+        for (bool boldOpened : {true, false}) {
+            TextPainter threaded(renderer, nullptr, workers);
+            SpriteTextures sprites(renderer, threaded);
+            if (boldOpened) threaded.Measure("Fe", 20, true);
+            std::vector<SpritePtr> kept;  // a sprite's texture is keyed by the sprite
+            for (const Case& c : cases) {
+                std::string label = c.label;
+                if (label.find('\xd8') != std::string::npos) label = ShapeArabic(label);
+                auto sprite = Sprite::FromText("plate", label, Color{0.1f, 0.1f, 0.2f, 1},
+                                               Color{0.9f, 0.7f, 0.3f, 1}, c.w, c.h, c.corner);
+                kept.push_back(sprite);
+                const SpriteTexture* plate = sprites.Get(sprite, c.w, c.h);
+                ASSERT_NE(plate, nullptr) << label;
+                // Lines enough that the drawer starts.
+                for (int i = 0; i < 12; ++i) {
+                    TextureBlit blit;
+                    threaded.PlaceCentred("line " + std::to_string(i) + " " + label, 14 + i,
+                                          i % 2 == 0, {50, 50}, 1, blit);
+                }
+                threaded.FinishLines();
+                sprites.FinishPlates();
+                SDL_Surface* want = MakeTextPlate(*sprite, c.w, c.h, reference);
+                ASSERT_NE(want, nullptr);
+                ASSERT_EQ(plate->w, want->w);
+                ASSERT_EQ(plate->h, want->h);
+                const std::uint32_t* got = nullptr;
+                int pitch = 0;
+                ASSERT_TRUE(LockReadable(plate->texture, got, pitch)) << label;
+                int unlike = 0;
+                for (int y = 0; y < want->h; ++y)
+                    for (int x = 0; x < want->w; ++x)
+                        unlike += got[y * pitch + x] != static_cast<const std::uint32_t*>(
+                                                            want->pixels)[y * want->pitch / 4 + x];
+                UnlockReadable(plate->texture);
+                EXPECT_EQ(unlike, 0) << '"' << label << "\" " << c.w << " x " << c.h
+                                     << (boldOpened ? "" : ", bold face not opened first");
+                SDL_FreeSurface(want);
+                threaded.ReleaseRetired();
+                sprites.ReleaseRetired();
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+    Resources::SetRoot(saved);
 }
 
 }  // namespace
