@@ -36,6 +36,9 @@ constexpr size_t kMaxTextBytes = size_t{48} << 20;
 constexpr size_t kMaxLayouts = 4096;
 constexpr int kMaxPixelSize = 512;
 constexpr size_t kLinesBeforeDrawer = 8;
+// Faces opened while the program starts are opened at this size; any other
+// would do, as a face set to a size measures and draws as one opened at it.
+constexpr int kEarlyPixelSize = 16;
 
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -182,10 +185,24 @@ struct TextPainter::Impl {
     struct FaceSet {
         TTF_Font* faces[2] = {nullptr, nullptr};
         int px[2] = {0, 0};
+        const MappedFile* file[2] = {nullptr, nullptr};  // what each was opened from
     } drawerFaces;
     std::vector<FinishedLine> finished;
     std::vector<std::uint64_t> finishedSerials;  // ascending, beside `finished`
     std::unique_ptr<WorkerBatch> batch;
+    // With workers, both weights' faces, this thread's and the drawer's, are
+    // opened on them as soon as the painter is made, while the program is
+    // still starting: opening a face and loading its first glyph, which sets
+    // up the hinter for the whole font, costs more than all the measuring of
+    // the first frame. The first use of this thread's faces waits for them;
+    // the drawer opens its own as a drawer that runs before any line waits.
+    struct EarlyFace {
+        std::string file;
+        MappedFile* bytes = nullptr;
+        TTF_Font* face = nullptr;  // null when it could not be opened or drawn with
+    };
+    EarlyFace early[2];
+    std::unique_ptr<WorkerBatch> opening;
     // SDL keeps one record per pixel format, shared by every surface of it
     // and published under a lock of SDL's own; the record of the lines'
     // format is made here, on the main thread, and held, so the surfaces the
@@ -234,12 +251,76 @@ struct TextPainter::Impl {
             LogSdlError("TTF_Init failed");
         else
             ttfReady = true;
+        if (threaded && ttfReady) StartOpening();
+    }
+
+    void StartOpening() {
+        opening = std::make_unique<WorkerBatch>(pool);
+        for (bool bold : {false, true}) {
+            EarlyFace& e = early[bold];
+            e.file = FontFile(bold);
+            e.bytes = &Mapped(e.file);
+            opening->Run([this, &e](int) { e.face = OpenWorking(*e.bytes, kEarlyPixelSize); });
+        }
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            drawerRuns = true;
+        }
+        batch = std::make_unique<WorkerBatch>(pool);
+        batch->Run([this](int worker) {
+            const bool onWorker = worker != WorkerPool::kCaller;
+            if (onWorker)
+                for (bool bold : {false, true}) PrepareDrawerFace(bold, *early[bold].bytes);
+            Drain(onWorker);
+        });
+    }
+
+    // The drawer's face of the weight, opened from `bytes` and its hinter
+    // set up with one glyph. Should those not be the bytes this thread's
+    // face is opened from in the end, DrawerFont opens it again.
+    void PrepareDrawerFace(bool bold, const MappedFile& bytes) {
+        if (!bytes.data) return;
+        TTF_Font* f = OpenFace(bytes.data, bytes.size, kEarlyPixelSize);
+        if (!f) return;
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);  // before any glyph is loaded
+        drawerFaces.faces[bold] = f;
+        drawerFaces.px[bold] = kEarlyPixelSize;
+        drawerFaces.file[bold] = &bytes;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, "Fe", &w, &h);
+    }
+
+    // Waits for the faces opened at the start and takes them. A weight that
+    // failed there is opened again the usual way, which reports why; one
+    // whose file is no longer the one to use (another resource folder) too.
+    void TakeEarlyFaces() {
+        try {
+            opening->Wait();
+        } catch (const std::exception& e) {
+            Log::Failure("opening fonts", e.what());
+        }
+        opening.reset();
+        for (bool bold : {false, true}) {
+            EarlyFace& e = early[bold];
+            if (e.face && FontFile(bold) == e.file) {
+                faces[bold] = e.face;
+                facePx[bold] = kEarlyPixelSize;
+                faceFile[bold] = e.bytes;
+            } else {
+                if (e.face) CloseFace(e.face);
+                e.bytes->tried = false;
+            }
+            e.face = nullptr;
+        }
     }
     void ReleaseRetired() {
         for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
         retired.clear();
     }
     ~Impl() {
+        opening.reset();  // waits for the faces opened at the start
+        for (EarlyFace& e : early)
+            if (e.face) CloseFace(e.face);
         // No worker may still be drawing with the faces closed below.
         batch.reset();
         for (Drawing& d : drawing) {
@@ -358,6 +439,7 @@ struct TextPainter::Impl {
     // The face of the weight, set to `px`.
     TTF_Font* Font(int px, bool bold) {
         if (!ttfReady) return nullptr;
+        if (opening) TakeEarlyFaces();
         px = std::clamp(px, 1, kMaxPixelSize);
         TTF_Font*& f = faces[bold];
         if (!f) {
@@ -421,14 +503,19 @@ struct TextPainter::Impl {
         FaceSet& w = drawerFaces;
         TTF_Font*& f = w.faces[bold];
         px = std::clamp(px, 1, kMaxPixelSize);
+        const MappedFile* bytes = faceFile[bold];
+        if (f && w.file[bold] != bytes) {
+            CloseFace(f);
+            f = nullptr;
+        }
         if (!f) {
-            const MappedFile* bytes = faceFile[bold];
             if (!bytes || !bytes->data) return nullptr;
             f = OpenFace(bytes->data, bytes->size, px);
             if (!f) return nullptr;
             // Before any glyph is loaded, as for the main thread's faces.
             TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
             w.px[bold] = px;
+            w.file[bold] = bytes;
         }
         if (w.px[bold] != px) {
             if (TTF_SetFontSize(f, px) != 0) return nullptr;
@@ -530,6 +617,7 @@ struct TextPainter::Impl {
             RunJob(d, false);
             return;
         }
+        if (opening) TakeEarlyFaces();  // the weights it tells of
         for (bool bold : {false, true}) d.weightOpened[bold] = faceFile[bold] != nullptr;
         Queue(drawing.emplace_back(std::move(d)));
     }
