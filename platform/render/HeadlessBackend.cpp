@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/DrawingBackend.h"
@@ -19,9 +20,36 @@ namespace {
 // The surface's pixels, mapped straight from the system: fresh pages are
 // zero already, so the surface starts black without SDL clearing all of it
 // first (a pass over 3.5 MB at 1280x720 that the first frame's clear repeats).
+//
+// Where the system offers large pages (2 MiB), the pixels start on one's
+// edge and the whole ones they fill are asked to be kept in them: the first
+// frame's clear then takes one fault per large page instead of one per
+// 4 KiB, and at the end the system takes each back in one piece. Only
+// whole large pages inside the surface are asked for, so it keeps no more
+// memory than before.
 class SurfacePixels {
   public:
     explicit SurfacePixels(std::size_t bytes) : bytes_(bytes) {
+#ifdef MADV_HUGEPAGE
+        constexpr std::size_t kLargePage = std::size_t{2} << 20;
+        if (bytes >= kLargePage) {
+            // Room to start on a large page's edge; what is left over either
+            // side goes back at once (it was never touched).
+            void* room = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (room != MAP_FAILED) {
+                auto* base = static_cast<unsigned char*>(room);
+                const std::size_t head =
+                    (kLargePage - reinterpret_cast<std::uintptr_t>(base) % kLargePage) % kLargePage;
+                if (head > 0) ::munmap(base, head);
+                ::munmap(base + head + bytes, kLargePage - head);
+                pixels_ = base + head;
+                // Advice only: without large pages the pixels work as before.
+                ::madvise(pixels_, bytes - bytes % kLargePage, MADV_HUGEPAGE);
+                return;
+            }
+        }
+#endif
         void* p =
             ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) pixels_ = p;
@@ -31,7 +59,9 @@ class SurfacePixels {
     }
     SurfacePixels(const SurfacePixels&) = delete;
     SurfacePixels& operator=(const SurfacePixels&) = delete;
-    void* Get() const { return pixels_; }
+    void* Get() const {
+        return pixels_;
+    }
 
   private:
     std::size_t bytes_;
