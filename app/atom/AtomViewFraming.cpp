@@ -31,10 +31,13 @@ pt::Vec3 FramingView::FromScreen(pt::Vec2 p) const {
 ScreenBounds ProjectOutline(const std::vector<pt::Vec3>& outline, pt::Vec3 aim,
                             const FramingView& view) {
     ScreenBounds b;
+    const pt::Quat toView = view.look.Inverse();
     for (const pt::Vec3& p : outline) {
-        const pt::Vec3 v = view.look.Inverse() * (aim + p - view.eye);
+        // As ToScreen(aim + p), with the point in view space worked out once.
+        const pt::Vec3 v = toView * (aim + p - view.eye);
         if (v.z < 0.1f) return {};
-        const pt::Vec2 s = view.ToScreen(aim + p);
+        const pt::Vec2 s{view.screen.x / 2 + v.x / v.z * view.focal,
+                         view.screen.y / 2 - v.y / v.z * view.focal};
         b = {true, std::min(b.minX, s.x), std::min(b.minY, s.y), std::max(b.maxX, s.x),
              std::max(b.maxY, s.y)};
     }

@@ -62,14 +62,20 @@ void PTable::SetUpTabel() {
     size_t j = 0;
     for (size_t r = 0; r < RawsArray.size(); ++r) {
         for (int c = 0; c < MaxElementInRaw; ++c) {
-            // Four lookups by path, as the cell structure promises; a missing
-            // piece throws and ends the build at this cell.
+            // Lookups by path, as the cell structure promises; a missing piece
+            // throws and ends the build at this cell. The labels are found
+            // under the cell already found, as a path through it finds them;
+            // only a missing one is looked up by its whole path, which throws.
             const std::string cellPath =
                 TableCellPath + "Raw" + std::to_string(r) + "/Cell" + std::to_string(c);
-            pt::Image* image = scene.Get(cellPath).GetComponent<pt::Image>();
             pt::Object& buttonObject = scene.Get(cellPath);
-            pt::Text& symbolLabel = scene.Get(cellPath + "/Name").Require<pt::Text>();
-            pt::Text& numberLabel = scene.Get(cellPath + "/Number").Require<pt::Text>();
+            pt::Image* image = buttonObject.GetComponent<pt::Image>();
+            auto label = [&](const char* name) -> pt::Text& {
+                pt::Object* o = buttonObject.Find(name);
+                return (o ? *o : scene.Get(cellPath + "/" + name)).Require<pt::Text>();
+            };
+            pt::Text& symbolLabel = label("Name");
+            pt::Text& numberLabel = label("Number");
             const std::vector<std::string>& row = TabeDataArray.at(j);
 
             if (row[0] == ptable::kEmptyMark) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/atom/ElementTables.h"
 
@@ -62,11 +63,23 @@ int CategoryOf(int atomicNumber) {
 }
 
 int CategoryOfColorId(int colorId) {
-    for (size_t i = 0; i + 1 < kLayoutRowCount; ++i) {
-        const LayoutRow& row = kTableLayout[i];
-        if (IsElementRow(row) && Decimal(row[0]) == colorId) return CategoryOf(Decimal(row[2]));
-    }
-    return 0;
+    // The category of each colour id's first element cell, found once: the
+    // table's start asks for every cell's, and the colour-blind key again.
+    static const std::vector<int> categories = [] {
+        std::vector<int> found;
+        for (size_t i = 0; i + 1 < kLayoutRowCount; ++i) {
+            const LayoutRow& row = kTableLayout[i];
+            if (!IsElementRow(row)) continue;
+            const int id = Decimal(row[0]);
+            if (id < 0) continue;
+            if (found.size() <= static_cast<size_t>(id)) found.resize(static_cast<size_t>(id) + 1);
+            if (found[static_cast<size_t>(id)] == 0)
+                found[static_cast<size_t>(id)] = CategoryOf(Decimal(row[2]));
+        }
+        return found;
+    }();
+    if (colorId < 0 || static_cast<size_t>(colorId) >= categories.size()) return 0;
+    return categories[static_cast<size_t>(colorId)];
 }
 
 PaletteColor CellColor(int colorId, TablePalette palette) {
