@@ -88,7 +88,9 @@ function(pt_web_program target)
     # that blocks (HostFiles.web.cpp).
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
     -sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyOnly.json
-    --js-library ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js
+    # (One option each: CMake would drop a repeated --js-library.)
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js"
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/platform/render/ShaderStatus.web.js"
     # The workers are made ahead, so a thread never waits for the browser to
     # start one, but the program does not wait for them to load: they load
     # beside its start, and a thread started before its worker is ready runs
@@ -109,5 +111,6 @@ function(pt_web_program target)
   # The package is rebuilt when what goes into it changes.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/resources/clips.txt
     ${PROJECT_SOURCE_DIR}/cmake/WebAsyncifyOnly.json ${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json
-    ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js)
+    ${PROJECT_SOURCE_DIR}/platform/io/HostFiles.web.js
+    ${PROJECT_SOURCE_DIR}/platform/render/ShaderStatus.web.js)
 endfunction()
