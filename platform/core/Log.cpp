@@ -12,8 +12,10 @@ struct LogState {
     FILE* file = nullptr;
     bool echo = true;
 };
+// Never destroyed: threads that end with the program's statics (the audio
+// decoder's worker logs the clips it drops as it stops) may still write.
 LogState& State() {
-    static LogState s;
+    static LogState& s = *new LogState;
     return s;
 }
 // Memory stays bounded on long runs: the oldest half goes once the cap is hit.
