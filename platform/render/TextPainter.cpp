@@ -97,6 +97,13 @@ bool FontWorks(TTF_Font* f) {
 // room between calls: a steady frame looks up about a thousand of them, and
 // building each as a new string was a tenth of the frame. Numbers go in as
 // their bytes, a fixed width each, so no key can be read as another.
+// SDL keeps a thread's error text in storage of that thread, which it frees
+// for the threads it starts only: a worker job that may have failed in SDL
+// (a damaged font) frees it, or it would stay until the program ends.
+void ForgetSdlErrors(int worker) {
+    if (worker != WorkerPool::kCaller) SDL_TLSCleanup();
+}
+
 void AppendNumber(std::string& key, int n) {
     char bytes[sizeof n];
     std::memcpy(bytes, &n, sizeof n);
@@ -260,7 +267,10 @@ struct TextPainter::Impl {
             EarlyFace& e = early[bold];
             e.file = FontFile(bold);
             e.bytes = &Mapped(e.file);
-            opening->Run([this, &e](int) { e.face = OpenWorking(*e.bytes, kEarlyPixelSize); });
+            opening->Run([this, &e](int worker) {
+                e.face = OpenWorking(*e.bytes, kEarlyPixelSize);
+                ForgetSdlErrors(worker);
+            });
         }
         {
             std::lock_guard<std::mutex> lock(queueMutex);
@@ -272,6 +282,7 @@ struct TextPainter::Impl {
             if (onWorker)
                 for (bool bold : {false, true}) PrepareDrawerFace(bold, *early[bold].bytes);
             Drain(onWorker);
+            ForgetSdlErrors(worker);
         });
     }
 
