@@ -159,7 +159,10 @@ class DecodeWorker {
             std::lock_guard lock(mutex_);
             // Started by the first clip, not by the hold set at the program's
             // start: in a page a thread is costly to start, and the first
-            // frame would wait for it.
+            // frame would wait for it. Natively the program then stays
+            // single-threaded while it opens its window, so the C library
+            // skips the locks of every stdio and heap call there (the X input
+            // method's compose table is read a character at a time).
             if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
             if (job->InOpening())
                 openings_.push_back(std::move(job));
