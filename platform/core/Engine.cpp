@@ -57,7 +57,13 @@ void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-void Engine::Guarded(const char* where, const std::function<void()>& fn) {
+namespace {
+
+// What Guarded does, for any callable: the start and per-frame hooks of
+// every component go through it each frame, without a std::function made
+// around each.
+template <typename F>
+void RunGuarded(const char* where, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -65,6 +71,12 @@ void Engine::Guarded(const char* where, const std::function<void()>& fn) {
     } catch (...) {
         Log::Failure(where, "unknown exception");
     }
+}
+
+}  // namespace
+
+void Engine::Guarded(const char* where, const std::function<void()>& fn) {
+    RunGuarded(where, fn);
 }
 
 void Engine::StartTextInput(const Rect& field) {
@@ -189,7 +201,7 @@ void Engine::RunStarts(Scene& scene) {
         Component* c = comps[i];
         if (!c || c->started_ || !c->enabled || !c->GetObject().ActiveInHierarchy()) continue;
         c->started_ = true;
-        Guarded(c->TypeName(), [c] { c->Start(); });
+        RunGuarded(c->TypeName(), [c] { c->Start(); });
     }
 }
 
@@ -198,7 +210,7 @@ void Engine::RunUpdates(Scene& scene) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
         if (!c || !c->started_ || !c->enabled || !c->GetObject().ActiveInHierarchy()) continue;
-        Guarded(c->TypeName(), [c] { c->Update(); });
+        RunGuarded(c->TypeName(), [c] { c->Update(); });
     }
 }
 
