@@ -117,12 +117,13 @@ bool EndsWithoutTeardown() {
 #endif
 }
 
-// What the static objects' destructors would do that anyone can see, in the
-// order they would do it: the decode worker's notes on the clips it drops,
-// the advert stand-in's last deliveries, the pool's last jobs; then every
-// stream is flushed, as exit flushes them. Each log line was flushed when
-// written, the scene (and with it every download) is gone, and the sound
-// device closed, so nothing is cut short.
+// What the static objects' destructors would do that anyone can see: the
+// decode worker's notes on the clips it drops (first, as the worker writes
+// them once the hold on it goes, before any destructor runs), the advert
+// stand-in's last deliveries, the pool's last jobs; then every stream is
+// flushed, as exit flushes them. Each log line was flushed when written, the
+// scene (and with it every download) is gone, and the sound device closed,
+// so nothing is cut short.
 [[noreturn]] void EndProcess(int code) {
     AudioClip::StopBackgroundDecoding();
     ads_internal::Runtime::Get().StopWorkers();
