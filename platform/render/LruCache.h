@@ -4,13 +4,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace pt {
+
+// Appends the bytes of `v` to a cache key: a fixed width per value, so no
+// key can be read as another.
+template <typename T>
+void AppendBytes(std::string& key, T v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    key.append(bytes, sizeof v);
+}
 
 template <typename V>
 class LruCache {

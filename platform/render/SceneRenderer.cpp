@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -191,16 +190,6 @@ struct PointBounds {
     }
     PixelBox Box() const { return BoxAround(x0, y0, x1, y1); }
 };
-
-// Appends the bytes of `v` to a cache key: a fixed width per value, so no
-// key can be read as another.
-template <typename T>
-void AppendBytes(std::string& key, T v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    key.append(bytes, sizeof v);
-}
 
 // Whether `count` entries from `i` of `a` are byte for byte those from `j` of `b`.
 template <typename T>

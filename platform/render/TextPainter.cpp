@@ -93,10 +93,6 @@ bool FontWorks(TTF_Font* f) {
     return true;
 }
 
-// Cache keys are written into a buffer the caller keeps, which keeps its
-// room between calls: a steady frame looks up about a thousand of them, and
-// building each as a new string was a tenth of the frame. Numbers go in as
-// their bytes, a fixed width each, so no key can be read as another.
 // SDL keeps a thread's error text in storage of that thread, which it frees
 // for the threads it starts only: a worker job that may have failed in SDL
 // (a damaged font) frees it, or it would stay until the program ends.
@@ -104,16 +100,14 @@ void ForgetSdlErrors(int worker) {
     if (worker != WorkerPool::kCaller) SDL_TLSCleanup();
 }
 
-void AppendNumber(std::string& key, int n) {
-    char bytes[sizeof n];
-    std::memcpy(bytes, &n, sizeof n);
-    key.append(bytes, sizeof n);
-}
-
+// Cache keys are written into a buffer the caller keeps, which keeps its
+// room between calls: a steady frame looks up about a thousand of them, and
+// building each as a new string was a tenth of the frame. Numbers go in as
+// their bytes (AppendBytes), a fixed width each.
 // The size and weight, the start of every key.
 std::string& StartKey(std::string& key, int px, bool bold) {
     key.clear();
-    AppendNumber(key, px);
+    AppendBytes(key, px);
     key += bold ? 'b' : 'r';
     return key;
 }
@@ -121,7 +115,7 @@ std::string& StartKey(std::string& key, int px, bool bold) {
 // The layouts' key: the lines of `text` at `px` broken at `width` (-1: not broken).
 const std::string& LayoutKey(std::string& key, int px, bool bold, int width,
                              std::string_view text) {
-    AppendNumber(StartKey(key, px, bold), width);
+    AppendBytes(StartKey(key, px, bold), width);
     key += text;
     return key;
 }
@@ -849,9 +843,9 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
     // Whole pixels of the box: a box that moves by a fraction keeps its size.
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
     std::string& key = StartKey(impl_->fitKey, largest, bold);
-    AppendNumber(key, smallest);
-    AppendNumber(key, w);
-    AppendNumber(key, h);
+    AppendBytes(key, smallest);
+    AppendBytes(key, w);
+    AppendBytes(key, h);
     key += wrap ? 'w' : 'n';
     key += text;
     if (int* px = impl_->fittedSizes.Get(key)) return *px;
