@@ -3,10 +3,13 @@
 // the same bytes every run, so pixel checks and automation use it.
 #include <SDL.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "platform/core/WorkerPool.h"
 #include "platform/io/ScreenCapture.h"
 #include "platform/render/DrawingBackend.h"
 #include "platform/render/ImageFiles.h"
@@ -20,6 +23,10 @@ namespace {
 // The surface's pixels, mapped straight from the system: fresh pages are
 // zero already, so the surface starts black without SDL clearing all of it
 // first (a pass over 3.5 MB at 1280x720 that the first frame's clear repeats).
+//
+// Bringing in a fresh page is the dearest part of the first frame's clear
+// (the system finds and zeroes it): a worker writes into every page while the
+// scene loads and starts, and the first frame waits for it, long done by then.
 //
 // Where the system offers large pages (2 MiB), the pixels start on one's
 // edge and the whole ones they fill are asked to be kept in them: the first
@@ -46,15 +53,20 @@ class SurfacePixels {
                 pixels_ = base + head;
                 // Advice only: without large pages the pixels work as before.
                 ::madvise(pixels_, bytes - bytes % kLargePage, MADV_HUGEPAGE);
+                BringInPages();
                 return;
             }
         }
 #endif
         void* p =
             ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) pixels_ = p;
+        if (p != MAP_FAILED) {
+            pixels_ = p;
+            BringInPages();
+        }
     }
     ~SurfacePixels() {
+        Ready();
         if (pixels_) ::munmap(pixels_, bytes_);
     }
     SurfacePixels(const SurfacePixels&) = delete;
@@ -62,10 +74,29 @@ class SurfacePixels {
     void* Get() const {
         return pixels_;
     }
+    // Before anything reads or writes the pixels.
+    void Ready() {
+        if (!paging_) return;
+        paging_->Wait();
+        paging_.reset();
+    }
 
   private:
+    // A zero written into each page: the pages are fresh, so nothing changes
+    // but where the system does its work.
+    void BringInPages() {
+        paging_ = std::make_unique<WorkerBatch>();
+        auto* bytes = static_cast<volatile unsigned char*>(pixels_);
+        const std::size_t size = bytes_;
+        paging_->Run([bytes, size](int) {
+            const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            for (std::size_t at = 0; at < size; at += page) bytes[at] = 0;
+        });
+    }
+
     std::size_t bytes_;
     void* pixels_ = nullptr;
+    std::unique_ptr<WorkerBatch> paging_;
 };
 
 class HeadlessBackend final : public DrawingBackend {
@@ -85,6 +116,7 @@ class HeadlessBackend final : public DrawingBackend {
     bool PumpEvents(Engine&) override { return true; }
 
     void DrawFrame(Engine&, Scene& scene) override {
+        pixels_->Ready();
         ScreenCapture::FrameDrawing();
         painter_->Draw(scene, ScreenSize());
     }
@@ -98,6 +130,7 @@ class HeadlessBackend final : public DrawingBackend {
     bool IsHeadless() const override { return true; }
 
     bool SavePng(const std::string& path) override {
+        pixels_->Ready();
         if (!SavePngFile(surface_, path)) {
             LogSdlError("cannot write PNG '" + path + "'");
             return false;

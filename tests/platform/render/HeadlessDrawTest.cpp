@@ -130,6 +130,27 @@ TEST_F(HeadlessDraw, TwoRunsGiveTheSameBytes) {
                                  << " bytes";
 }
 
+// The surface's pages are brought in by a worker while the program starts:
+// a backend that goes at once, or is saved before any frame, must wait for
+// it and still show a black screen.
+TEST_F(HeadlessDraw, ASurfaceGoneOrSavedBeforeItsFirstFrameIsWholeAndBlack) {
+    for (int i = 0; i < 20; ++i) ASSERT_NE(CreateHeadlessBackend({}), nullptr);
+    auto backend = CreateHeadlessBackend({});
+    ASSERT_NE(backend, nullptr);
+    const std::string path = OutDir() + "/before-any-frame.png";
+    ASSERT_TRUE(backend->SavePng(path));
+    PixelImage image;
+    std::string error;
+    ASSERT_TRUE(LoadPng(path, image, error)) << error;
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    for (int y = 0; y < image.height; y += 7)
+        for (int x = 0; x < image.width; x += 5) {
+            const PixelImage::Rgba p = image.At(x, y);
+            ASSERT_EQ(p.r + p.g + p.b, 0) << "at " << x << "," << y;
+        }
+}
+
 TEST_F(HeadlessDraw, TextTextureMemoryStaysBoundedOverManyTexts) {
     Engine engine;
     Text* label = nullptr;
