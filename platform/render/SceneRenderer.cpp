@@ -681,15 +681,13 @@ struct SceneRenderer::Impl {
 
     // A filled rectangle in whole pixels, its corners rounded by `radiusPx`.
     void FillRect(const Rect& rect, Color c, float radiusPx) {
-        int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
-        int x1 = static_cast<int>(std::lround(rect.x + rect.w));
-        int y1 = static_cast<int>(std::lround(rect.y + rect.h));
-        int w = x1 - x0, h = y1 - y0;
+        const PixelBox box = FillBox(rect);
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
         if (w <= 0 || h <= 0 || c.a <= 0) return;
         ++last.uiItems;
         Command f;
         f.kind = Command::Kind::Fill;
-        f.box = {x0, y0, x1, y1};
+        f.box = box;
         f.color = ToColor8(c);
         f.radius = std::min(static_cast<int>(std::lround(radiusPx)), std::min(w, h) / 2);
         f.mask = mask;
@@ -757,26 +755,86 @@ struct SceneRenderer::Impl {
         return a.px;
     }
 
-    void DrawUi(const Object& o) {
-        if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
+    // A button's graphics take its state's tint.
+    static Color Tint(const Object& o) {
         Color tint = Color::White();
         if (auto* b = o.GetEnabledComponent<Button>())
             tint = !b->interactable ? b->disabledTint : b->pressed ? b->pressedTint : tint;
+        return tint;
+    }
+
+    // A fill's whole pixels: those the rectangle covers at least half of.
+    static PixelBox FillBox(const Rect& rect) {
+        return {static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                static_cast<int>(std::lround(rect.x + rect.w)),
+                static_cast<int>(std::lround(rect.y + rect.h))};
+    }
+
+    // The large plain opaque fills the interface draws (square cornered, of
+    // one colour), each cut by its mask, with how many graphics come before
+    // it: what a later one holds whole would be painted over, so it is
+    // neither drawn nor, for a text, drawn into a texture (the table over the
+    // atom view's texts). Found before the interface is built, in its order.
+    // Only panels of a quarter of the screen or more: smaller fills seldom
+    // hide anything, and every graphic is checked against each one.
+    struct Cover {
+        int order;
+        PixelBox box;
+    };
+    std::vector<Cover> covers;
+    std::int64_t leastCoverArea = 0;
+    int graphicsMet = 0;  // while building: the graphics met so far
+
+    void FindCovers(const Object& o, PixelBox clip, int& order) {
+        if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
+        for (auto& c : o.Components()) {
+            auto* g = ComponentCast<const Graphic>(c.get());
+            if (!g || !g->enabled) continue;
+            ++order;
+            auto* img = ComponentCast<const Image>(g);
+            if (!img || (img->sprite && img->sprite->kind != Sprite::Kind::Solid)) continue;
+            if (ToColor8(Mul(img->color, Tint(o))).a != 255 ||
+                std::lround(img->cornerRadius * InterfaceScale(o)) > 0)
+                continue;
+            const PixelBox box = FillBox(InterfaceRect(o)).Cut(clip);
+            if (!box.Empty() && std::int64_t{box.x1 - box.x0} * (box.y1 - box.y0) >= leastCoverArea)
+                covers.push_back({order, box});
+        }
+        if (o.GetEnabledComponent<RectMask>()) clip = clip.Cut(FillBox(InterfaceRect(o)));
+        for (auto& child : o.Children()) FindCovers(*child, clip, order);
+    }
+
+    // Whether a fill drawn after graphic `order` holds all of `box`.
+    bool PaintedOver(int order, const PixelBox& box) const {
+        for (auto it = covers.rbegin(); it != covers.rend() && it->order > order; ++it)
+            if (it->box.Holds(box)) return true;
+        return false;
+    }
+    bool PaintedOver(int order, const Rect& r) const {
+        return PaintedOver(order, BoxAround(r.x, r.y, r.x + r.w, r.y + r.h));
+    }
+
+    void DrawUi(const Object& o) {
+        if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
+        const Color tint = Tint(o);
         bool laidOut = false;
         Rect rect;
         float scale = 1;
         for (auto& c : o.Components()) {
             auto* g = ComponentCast<const Graphic>(c.get());
             if (!g || !g->enabled) continue;
+            const int order = ++graphicsMet;
             if (!laidOut) {
                 rect = InterfaceRect(o);
                 scale = InterfaceScale(o);
                 laidOut = true;
             }
             if (auto* img = ComponentCast<const Image>(g)) {
+                if (PaintedOver(order, rect)) continue;
                 DrawPicture(img->sprite, rect, Mul(img->color, tint), img->preserveAspect,
                             img->cornerRadius * scale);
             } else if (auto* raw = ComponentCast<const RawImage>(g)) {
+                if (PaintedOver(order, rect)) continue;
                 DrawPicture(raw->texture, rect, raw->color, false, 0);
             } else if (auto* t = ComponentCast<const Text>(g)) {
                 int px = static_cast<int>(std::lround(t->fontSize * scale));
@@ -784,6 +842,11 @@ struct SceneRenderer::Impl {
                     px = FitSize(*t, px, static_cast<int>(std::lround(t->minFontSize * scale)),
                                  rect);
                 if (t->color.a <= 0) continue;
+                // Lines may reach past the box: only what they would cover counts.
+                if (PaintedOver(order, rect) &&
+                    PaintedOver(
+                        order, text.BlockBounds(t->text, px, t->bold, t->wrap, rect, t->alignment)))
+                    continue;
                 placed.clear();
                 last.uiItems +=
                     text.PlaceBlock(t->text, px, t->bold, t->wrap, rect, t->alignment, placed);
@@ -794,10 +857,7 @@ struct SceneRenderer::Impl {
         if (o.GetEnabledComponent<RectMask>()) {
             if (!laidOut) rect = InterfaceRect(o);
             // Whole pixels the rectangle covers at least half of, as the fills round them.
-            mask = mask.Cut({static_cast<int>(std::lround(rect.x)),
-                             static_cast<int>(std::lround(rect.y)),
-                             static_cast<int>(std::lround(rect.x + rect.w)),
-                             static_cast<int>(std::lround(rect.y + rect.h))});
+            mask = mask.Cut(FillBox(rect));
         }
         for (auto& child : o.Children()) DrawUi(*child);
         mask = outer;
@@ -1142,7 +1202,13 @@ struct SceneRenderer::Impl {
         bands.clear();
         fitsAsked = 0;
         Draw3D(scene, size);
-        for (Object* canvas : CanvasesInDrawOrder(scene)) DrawUi(*canvas);
+        const std::vector<Object*> canvases = CanvasesInDrawOrder(scene);
+        covers.clear();
+        leastCoverArea = static_cast<std::int64_t>(size.x) * static_cast<std::int64_t>(size.y) / 4;
+        int order = 0;
+        for (Object* canvas : canvases) FindCovers(*canvas, mask, order);
+        graphicsMet = 0;
+        for (Object* canvas : canvases) DrawUi(*canvas);
         // Answers past this frame's questions are kept for none.
         fitAnswers.resize(std::min(fitAnswers.size(), fitsAsked));
     }

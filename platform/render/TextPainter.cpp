@@ -229,10 +229,16 @@ struct TextPainter::Impl {
                                    }};
     LruCache<std::vector<TextLine>> layouts{kMaxLayouts, kMaxLayouts};
     LruCache<int> fittedSizes{kMaxLayouts, kMaxLayouts};
+    // The surface sizes of lines asked for without being drawn (BlockBounds).
+    struct LineSize {
+        bool drawable = false;
+        int w = 0, h = 0;
+    };
+    LruCache<LineSize> lineSizes{kMaxLayouts, kMaxLayouts};
     std::vector<TextLine> none;
     // Key buffers (see StartKey), one per cache so that none is written
     // while another's key is still in use.
-    std::string textureKey, layoutKey, fitKey;
+    std::string textureKey, layoutKey, fitKey, sizeKey;
     // What each weight's face was found to do at a size once set to it,
     // which it does the same every time: a steady frame then asks for line
     // skips and whether a size works without switching the face's size.
@@ -335,6 +341,7 @@ struct TextPainter::Impl {
         drawing.clear();
         layouts.Clear();
         fittedSizes.Clear();
+        lineSizes.Clear();
         textures.Clear();
         ReleaseRetired();
         for (TTF_Font* f : drawerFaces.faces)
@@ -487,6 +494,20 @@ struct TextPainter::Impl {
         }
         measured = {std::move(s), px, bold, w, h};
         return static_cast<float>(w);
+    }
+
+    // SurfaceSize, remembered.
+    bool KnownSurfaceSize(const std::string& line, int px, bool bold, int& w, int& h) {
+        StartKey(sizeKey, px, bold) += line;
+        LineSize* known = lineSizes.Get(sizeKey);
+        if (!known) {
+            LineSize size;
+            size.drawable = SurfaceSize(line, px, bold, size.w, size.h);
+            known = &lineSizes.Put(sizeKey, size, 1);
+        }
+        w = known->w;
+        h = known->h;
+        return known->drawable;
     }
 
     // The size of the surface drawing `line` makes (SDL_ttf sizes it with
@@ -863,33 +884,82 @@ int TextPainter::FitSize(std::string_view text, int largest, int smallest, bool 
     return impl_->fittedSizes.Put(key, px, 1);
 }
 
+namespace {
+
+// Where the lines of a block go in `rect`: the first one's top, and the left
+// edge of a line `w` wide, by the alignment.
+struct BlockPlacing {
+    const Rect& rect;
+    int column = 0;
+    float top = 0;
+
+    BlockPlacing(const Rect& r, TextAnchor alignment, float blockH) : rect(r) {
+        const int a = static_cast<int>(alignment);
+        column = a % 3;  // the enum runs upper, middle, lower; left, centre, right
+        const int row = a / 3;
+        top = row == 0   ? rect.y
+              : row == 1 ? rect.y + (rect.h - blockH) * 0.5f
+                         : rect.y + rect.h - blockH;
+    }
+    // Whole pixels keep glyphs crisp.
+    float Left(float w) const {
+        return std::round(column == 0   ? rect.x
+                          : column == 1 ? rect.x + (rect.w - w) * 0.5f
+                                        : rect.x + rect.w - w);
+    }
+};
+
+}  // namespace
+
 int TextPainter::PlaceBlock(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
                             TextAnchor alignment, std::vector<TextureBlit>& out) {
     if (text.empty() || px < 1) return 0;
     const auto& lines = Layout(text, px, bold, rect.w, wrap);
     if (lines.empty()) return 0;
-    float skip = static_cast<float>(LineSkip(px, bold));
-    float blockH = skip * static_cast<float>(lines.size());
-    int a = static_cast<int>(alignment);
-    int column = a % 3, row = a / 3;  // the enum runs upper, middle, lower; left, centre, right
-    float y = row == 0   ? rect.y
-              : row == 1 ? rect.y + (rect.h - blockH) * 0.5f
-                         : rect.y + rect.h - blockH;
+    const float skip = static_cast<float>(LineSkip(px, bold));
+    const BlockPlacing placing(rect, alignment, skip * static_cast<float>(lines.size()));
+    float y = placing.top;
     int placed = 0;
     for (const TextLine& line : lines) {
         if (TextTexture* t = impl_->Texture(line.text, px, bold)) {
-            float w = static_cast<float>(t->w);
-            float x = column == 0   ? rect.x
-                      : column == 1 ? rect.x + (rect.w - w) * 0.5f
-                                    : rect.x + rect.w - w;
-            // Whole pixels keep glyphs crisp.
-            out.push_back({t->texture, t->serial, std::round(x), std::round(y), w,
+            const float w = static_cast<float>(t->w);
+            out.push_back({t->texture, t->serial, placing.Left(w), std::round(y), w,
                            static_cast<float>(t->h), t->region.x, t->region.y, t->w, t->h});
             ++placed;
         }
         y += skip;
     }
     return placed;
+}
+
+Rect TextPainter::BlockBounds(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
+                              TextAnchor alignment) {
+    Rect box{0, 0, 0, 0};
+    if (text.empty() || px < 1) return box;
+    const auto& lines = Layout(text, px, bold, rect.w, wrap);
+    if (lines.empty()) return box;
+    const float skip = static_cast<float>(LineSkip(px, bold));
+    const BlockPlacing placing(rect, alignment, skip * static_cast<float>(lines.size()));
+    float y = placing.top;
+    bool any = false;
+    for (const TextLine& line : lines) {
+        int w = 0, h = 0;
+        // A line's texture is as large as its surface, which this measures.
+        if (!line.text.empty() && impl_->KnownSurfaceSize(line.text, px, bold, w, h)) {
+            const float x0 = placing.Left(static_cast<float>(w)), y0 = std::round(y);
+            const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
+            if (!any) {
+                box = {x0, y0, x1 - x0, y1 - y0};
+            } else {
+                const float left = std::min(box.x, x0), upper = std::min(box.y, y0);
+                box = {left, upper, std::max(box.x + box.w, x1) - left,
+                       std::max(box.y + box.h, y1) - upper};
+            }
+            any = true;
+        }
+        y += skip;
+    }
+    return box;
 }
 
 bool TextPainter::PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,

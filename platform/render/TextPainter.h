@@ -64,6 +64,10 @@ class TextPainter {
     // A line still being drawn has a blit without a texture: FinishLines.
     int PlaceBlock(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
                    TextAnchor alignment, std::vector<TextureBlit>& out);
+    // The box PlaceBlock's blits would cover, from the lines' measures alone
+    // (nothing is drawn); empty when no line would be placed.
+    Rect BlockBounds(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
+                     TextAnchor alignment);
     // One line centred on `centre`, `scale` times its texture size.
     bool PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,
                       TextureBlit& out);

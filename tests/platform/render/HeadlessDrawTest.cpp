@@ -151,6 +151,76 @@ TEST_F(HeadlessDraw, ASurfaceGoneOrSavedBeforeItsFirstFrameIsWholeAndBlack) {
         }
 }
 
+// A large opaque panel drawn over texts and pictures hides them: they are
+// not drawn, nor their lines drawn into textures. What it does not hold whole
+// (a line reaching past its edge) is still drawn, and a panel that lets
+// light through, or has round corners, hides nothing.
+TEST_F(HeadlessDraw, WhatALaterOpaquePanelHoldsWholeIsLeftOutAndNothingElse) {
+    const Color panelColor = Color::Bytes(30, 40, 90);
+    struct Case {
+        const char* name;
+        float alpha, corner;
+        bool hides;
+    };
+    for (const Case& c : {Case{"opaque", 1, 0, true}, Case{"translucent", 0.9f, 0, false},
+                          Case{"rounded", 1, 12, false}}) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        engine.RegisterScene("Panel", [&](Scene& s) {
+            s.CreateObject("Main Camera")->AddComponent<Camera>()->background = kBackground;
+            Object* canvas = s.CreateObject("UICanvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<RectTransform>()->Stretch();
+            auto* under =
+                testing::PlaceAt(canvas, "Under", 100, 100, 300, 60)->AddComponent<Text>();
+            under->text = "Hidden words";
+            under->fontSize = 32;
+            testing::Block(canvas, "UnderPicture", 100, 400, Color{1, 0, 0, 1});
+            // Its box is inside the panel; its line is not.
+            auto* reaching =
+                testing::PlaceAt(canvas, "Reaching", 700, 300, 80, 40)->AddComponent<Text>();
+            reaching->text = "A line far wider than its box";
+            reaching->fontSize = 28;
+            reaching->wrap = false;
+            auto* panel =
+                testing::PlaceAt(canvas, "Panel", 50, 50, 800, 600)->AddComponent<Image>();
+            panel->color = panelColor;
+            panel->color.a = c.alpha;
+            panel->cornerRadius = c.corner;
+        });
+        auto backend = CreateHeadlessBackend({});
+        ASSERT_NE(backend, nullptr);
+        engine.SetBackend(backend.get());
+        engine.LoadScene("Panel");
+        engine.Step();
+        const RenderStats drawn = GetRenderStats(*backend);
+        // The panel and the reaching line; or everything.
+        EXPECT_EQ(drawn.uiItems, c.hides ? 2 : 4);
+        EXPECT_EQ(drawn.textTextures, c.hides ? 1u : 2u);
+        const std::string path = OutDir() + "/panel-" + c.name + ".png";
+        ASSERT_TRUE(backend->SavePng(path));
+        PixelImage img;
+        std::string error;
+        ASSERT_TRUE(LoadPng(path, img, error)) << error;
+        bool reachedOut = false;
+        for (int y = 300; y < 345 && !reachedOut; ++y)
+            for (int x = 860; x < 1250 && !reachedOut; ++x) {
+                const PixelImage::Rgba p = img.At(x, y);
+                reachedOut = p.r > 128 && p.g > 128 && p.b > 128;
+            }
+        EXPECT_TRUE(reachedOut) << "the part of the line past the panel is missing";
+        if (c.hides) {
+            // Where the hidden text and picture are, only the panel shows.
+            for (Vec2 at : {Vec2{150, 130}, Vec2{150, 450}}) {
+                const PixelImage::Rgba p = img.At(static_cast<int>(at.x), static_cast<int>(at.y));
+                EXPECT_EQ(p.r, 30);
+                EXPECT_EQ(p.g, 40);
+                EXPECT_EQ(p.b, 90);
+            }
+        }
+    }
+}
+
 TEST_F(HeadlessDraw, TextTextureMemoryStaysBoundedOverManyTexts) {
     Engine engine;
     Text* label = nullptr;
