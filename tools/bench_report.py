@@ -119,9 +119,11 @@ def main():
     env = dict(os.environ)
     args = ["--scene", "PtableScene", "--frames", "1", "--data-dir", data, "--log", os.path.join(data, "log")]
 
+    # A headless run lasts some 30 ms, and this machine's own moments move a
+    # median of a few rounds by a tenth: many rounds cost little and hold it.
     (t, m), (tt, tm), (ft, fm) = run_processes(
         [([ptable, "--headless"] + args, env), (ttf_floor + ["--headless"], env),
-         ([floor, "--headless"], env)], repeat=11)
+         ([floor, "--headless"], env)], repeat=41)
     goal("start-up to first frame, headless, PtableScene", fmt_ms(t), f"SDL + SDL_ttf floor {fmt_ms(tt)}",
          t / tt, 1.25)
     goal("peak memory, headless", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", m / fm, 1.5)
@@ -137,7 +139,7 @@ def main():
         time.sleep(1.0)
         try:
             xenv = dict(env, DISPLAY=display)
-            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=7)
+            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=15)
             goal("start-up to first frame, Xvfb window", fmt_ms(t), f"SDL window floor {fmt_ms(ft)}", t / ft, 1.25)
             row("peak memory, Xvfb window", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"x{m / fm:.2f}")
         finally:
