@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -35,8 +36,13 @@ std::string WavBytes(double seconds) {
     std::string path = ::testing::TempDir() + "/pt_web_tone_" + std::to_string(::getpid()) + ".wav";
     std::string error;
     if (!WriteAudioFile(path, AudioFileFormat::Wav16, d, error)) return {};
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(path.c_str());
+    return bytes;
 }
 
 class WebRequestTest : public ::testing::Test {
