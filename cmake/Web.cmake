@@ -67,6 +67,10 @@ function(pt_web_program target)
     RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    # Growth with threads makes the page's own script check for a grown heap
+    # at each access: the script only hands over events, sound and
+    # downloads, and 64 MB is seldom outgrown, so the warning says nothing.
+    -Wno-pthreads-mem-growth
     # SDL's GLES2 renderer needs nothing beyond WebGL 1's core; turning on
     # every extension the browser offers when the context is made cost tens
     # of milliseconds before the first frame.
