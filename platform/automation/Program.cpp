@@ -16,6 +16,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Script.h"
+#include "platform/core/HeapAhead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
 #include "platform/core/WorkerPool.h"
@@ -28,6 +29,10 @@ namespace fs = std::filesystem;
 namespace pt {
 
 namespace {
+
+// What the heap is grown by ahead of the first frame: about what that frame
+// takes (more would stay resident unused).
+constexpr std::size_t kFirstFrameHeap = std::size_t{2} << 20;
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty()) return false;
@@ -320,6 +325,9 @@ int RunProgramUntilEnd(int argc, char** argv, const AppDescription& app) {
         }
     }
     engine.SetBackend(backend.get());
+    // While the scene loads and starts, a thread brings in the heap the first
+    // frame fills (the table's adds some 2.3 MiB to it).
+    HeapAhead heapAhead(kFirstFrameHeap);
     // A window plays through the sound card; without one (or when it cannot
     // be opened) the mixer is advanced by game time and the app runs silent.
     // Ahead of the audio system, so the frame it opens in is already pulled.
