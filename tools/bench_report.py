@@ -139,7 +139,7 @@ def main():
         time.sleep(1.0)
         try:
             xenv = dict(env, DISPLAY=display)
-            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=15)
+            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=25)
             goal("start-up to first frame, Xvfb window", fmt_ms(t), f"SDL window floor {fmt_ms(ft)}", t / ft, 1.25)
             row("peak memory, Xvfb window", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"x{m / fm:.2f}")
         finally:
