@@ -782,10 +782,9 @@ struct SceneRenderer::Impl {
         PixelBox box;
     };
     std::vector<Cover> covers;
-    std::int64_t leastCoverArea = 0;
     int graphicsMet = 0;  // while building: the graphics met so far
 
-    void FindCovers(const Object& o, PixelBox clip, int& order) {
+    void FindCovers(const Object& o, PixelBox clip, std::int64_t leastArea, int& order) {
         if (!o.ActiveSelf() || OffToggleOfCheckmark(o)) return;
         for (auto& c : o.Components()) {
             auto* g = ComponentCast<const Graphic>(c.get());
@@ -797,11 +796,11 @@ struct SceneRenderer::Impl {
                 std::lround(img->cornerRadius * InterfaceScale(o)) > 0)
                 continue;
             const PixelBox box = FillBox(InterfaceRect(o)).Cut(clip);
-            if (!box.Empty() && std::int64_t{box.x1 - box.x0} * (box.y1 - box.y0) >= leastCoverArea)
+            if (!box.Empty() && std::int64_t{box.x1 - box.x0} * (box.y1 - box.y0) >= leastArea)
                 covers.push_back({order, box});
         }
         if (o.GetEnabledComponent<RectMask>()) clip = clip.Cut(FillBox(InterfaceRect(o)));
-        for (auto& child : o.Children()) FindCovers(*child, clip, order);
+        for (auto& child : o.Children()) FindCovers(*child, clip, leastArea, order);
     }
 
     // Whether a fill drawn after graphic `order` holds all of `box`.
@@ -1204,9 +1203,10 @@ struct SceneRenderer::Impl {
         Draw3D(scene, size);
         const std::vector<Object*> canvases = CanvasesInDrawOrder(scene);
         covers.clear();
-        leastCoverArea = static_cast<std::int64_t>(size.x) * static_cast<std::int64_t>(size.y) / 4;
+        const std::int64_t quarter =
+            static_cast<std::int64_t>(size.x) * static_cast<std::int64_t>(size.y) / 4;
         int order = 0;
-        for (Object* canvas : canvases) FindCovers(*canvas, mask, order);
+        for (Object* canvas : canvases) FindCovers(*canvas, mask, quarter, order);
         graphicsMet = 0;
         for (Object* canvas : canvases) DrawUi(*canvas);
         // Answers past this frame's questions are kept for none.

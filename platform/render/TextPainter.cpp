@@ -934,32 +934,28 @@ int TextPainter::PlaceBlock(std::string_view text, int px, bool bold, bool wrap,
 
 Rect TextPainter::BlockBounds(std::string_view text, int px, bool bold, bool wrap, const Rect& rect,
                               TextAnchor alignment) {
-    Rect box{0, 0, 0, 0};
-    if (text.empty() || px < 1) return box;
+    if (text.empty() || px < 1) return {};
     const auto& lines = Layout(text, px, bold, rect.w, wrap);
-    if (lines.empty()) return box;
+    if (lines.empty()) return {};
     const float skip = static_cast<float>(LineSkip(px, bold));
     const BlockPlacing placing(rect, alignment, skip * static_cast<float>(lines.size()));
     float y = placing.top;
     bool any = false;
+    float left = 0, upper = 0, right = 0, lower = 0;
     for (const TextLine& line : lines) {
         int w = 0, h = 0;
         // A line's texture is as large as its surface, which this measures.
         if (!line.text.empty() && impl_->KnownSurfaceSize(line.text, px, bold, w, h)) {
             const float x0 = placing.Left(static_cast<float>(w)), y0 = std::round(y);
-            const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
-            if (!any) {
-                box = {x0, y0, x1 - x0, y1 - y0};
-            } else {
-                const float left = std::min(box.x, x0), upper = std::min(box.y, y0);
-                box = {left, upper, std::max(box.x + box.w, x1) - left,
-                       std::max(box.y + box.h, y1) - upper};
-            }
+            left = any ? std::min(left, x0) : x0;
+            upper = any ? std::min(upper, y0) : y0;
+            right = std::max(any ? right : x0, x0 + static_cast<float>(w));
+            lower = std::max(any ? lower : y0, y0 + static_cast<float>(h));
             any = true;
         }
         y += skip;
     }
-    return box;
+    return {left, upper, right - left, lower - upper};
 }
 
 bool TextPainter::PlaceCentred(const std::string& line, int px, bool bold, Vec2 centre, float scale,
