@@ -313,7 +313,12 @@ struct SceneRenderer::Impl {
           text(r, atlas.get()),
           sprites(r, text, atlas.get()),
           bandsWanted(std::max(bands, 0)) {
-        if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) direct = s;
+        UseSurface(s);
+    }
+
+    void UseSurface(SDL_Surface* s) {
+        direct = s && s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s) ? s : nullptr;
+        haveLast = false;
     }
 
     // The keys of the meshes and sphere pictures, written into buffers that
@@ -1251,7 +1256,8 @@ struct SceneRenderer::Impl {
 
     void Execute(Vec2 size) {
         const PixelBox screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-        // Only a surface of our own keeps the last frame; a window's does not.
+        // Only pixels of our own keep the last frame (a surface, or a window
+        // drawn in software); a GL window's back buffer does not.
         const bool keepsPixels = direct != nullptr;
         std::vector<PixelBox> damage;
         if (keepsPixels && haveLast && lastScreen == screen)
@@ -1316,6 +1322,10 @@ struct SceneRenderer::Impl {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface, int bands)
     : impl_(std::make_unique<Impl>(renderer, surface, bands)) {}
+
+void SceneRenderer::UseSurface(SDL_Surface* surface) {
+    impl_->UseSurface(surface);
+}
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Scene& scene, Vec2 size) {

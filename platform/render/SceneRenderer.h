@@ -25,6 +25,10 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // The surface the software renderer now draws into (a window's pixels
+    // change with its size); the next frame is drawn whole into it.
+    void UseSurface(SDL_Surface* surface);
+
     // Lays the interface out for `size` (pixels) and draws one whole frame
     // into the renderer's current target.
     void Draw(Scene& scene, Vec2 size);

@@ -1,5 +1,8 @@
 // The window backend: an SDL window, resizable and high-DPI aware, drawn by an
-// accelerated renderer with vsync (the software one when no other exists).
+// accelerated renderer with vsync. Where GL could only be drawn by the
+// processor (a display without direct rendering, or no accelerated renderer
+// at all), the frame is drawn as offscreen: by our own code, straight into
+// the window's pixels, only where it changed, paced to the display's rate.
 // Mouse and touch become pointers, keys and typed text go to the engine's key
 // and text queues. When a script may ask for a screenshot between frames,
 // each frame is drawn into a texture first so that it can be read back at any
@@ -49,12 +52,20 @@ double NowSeconds() {
 
 class WindowBackend final : public DrawingBackend {
   public:
-    WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool realClock, bool keepFrame)
+    WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool software, bool realClock,
+                  bool keepFrame)
         : window_(window),
           renderer_(renderer),
+          software_(software),
           realClock_(realClock),
-          keepFrame_(keepFrame && !kCanvasKeepsFrame),
-          painter_(std::make_unique<SceneRenderer>(renderer)) {}
+          keepFrame_(keepFrame && !kCanvasKeepsFrame && !software),
+          painter_(std::make_unique<SceneRenderer>(renderer)) {
+        if (software_) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+                frameSeconds_ = 1.0 / mode.refresh_rate;
+        }
+    }
 
     ~WindowBackend() override {
         painter_.reset();
@@ -90,6 +101,7 @@ class WindowBackend final : public DrawingBackend {
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pixelsChanged_ = true;
                     if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetInBackground(true);
                     if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetInBackground(false);
                     if (ev.window.event == SDL_WINDOWEVENT_LEAVE) engine.SetHover(std::nullopt);
@@ -138,6 +150,7 @@ class WindowBackend final : public DrawingBackend {
     void DrawFrame(Engine& engine, Scene& scene) override {
         ScreenCapture::FrameDrawing();
         Vec2 size = ScreenSize();
+        if (software_) FollowWindowPixels();
         if (keepFrame_) EnsureFrameTexture(static_cast<int>(size.x), static_cast<int>(size.y));
         if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0)
             LogSdlError("SDL_SetRenderTarget failed");
@@ -162,6 +175,7 @@ class WindowBackend final : public DrawingBackend {
         if (SDL_RenderFlush(renderer_) != 0) LogSdlError("SDL_RenderFlush failed");
         work_.seconds += NowSeconds() - frameStart_;
         ++work_.frames;
+        if (software_) WaitForFrameTime();
         SDL_RenderPresent(renderer_);
         shown_ = true;
         HostFrameShown();
@@ -183,6 +197,14 @@ class WindowBackend final : public DrawingBackend {
         if (!drawn_) {
             Log::Write("[render] cannot write PNG '" + path + "': no frame drawn yet");
             return false;
+        }
+        // The window's own pixels hold the frame drawn last at any time.
+        if (software_) {
+            if (!SavePngFile(SDL_GetWindowSurface(window_), path)) {
+                LogSdlError("cannot write PNG '" + path + "'");
+                return false;
+            }
+            return true;
         }
         // Once shown, what a window's back buffer holds is up to the driver.
         if (!frame_ && shown_ && !kCanvasKeepsFrame) {
@@ -322,6 +344,28 @@ class WindowBackend final : public DrawingBackend {
         }
     }
 
+    // A window's pixels are made anew when its size changes: the renderer
+    // then draws into the new ones, so does our own code, and all of it.
+    void FollowWindowPixels() {
+        SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+        if (!pixels) {
+            LogSdlError("SDL_GetWindowSurface failed");
+            return;
+        }
+        if (pixels == windowPixels_ && !pixelsChanged_) return;
+        windowPixels_ = pixels;
+        pixelsChanged_ = false;
+        painter_->UseSurface(pixels);
+    }
+
+    // No vsync here: without a wait the frame loop would draw as fast as it
+    // can, for frames nobody sees. The first frame goes at once.
+    void WaitForFrameTime() {
+        const double now = NowSeconds();
+        if (now < nextShow_) SDL_Delay(static_cast<Uint32>((nextShow_ - now) * 1000.0));
+        nextShow_ = std::max(nextShow_, now) + frameSeconds_;
+    }
+
     void EnsureFrameTexture(int w, int h) {
         if (frame_ && w == frameW_ && h == frameH_) return;
         if (frame_) SDL_DestroyTexture(frame_);
@@ -339,6 +383,7 @@ class WindowBackend final : public DrawingBackend {
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    bool software_;  // our own code draws into the window's pixels
     bool realClock_;
     bool keepFrame_;  // frames are drawn into frame_, read back at any time
     std::unique_ptr<SceneRenderer> painter_;
@@ -346,6 +391,10 @@ class WindowBackend final : public DrawingBackend {
     int frameW_ = 0, frameH_ = 0;
     bool drawn_ = false;
     bool shown_ = false;  // the last frame drawn has been presented
+    SDL_Surface* windowPixels_ = nullptr;
+    bool pixelsChanged_ = false;
+    double frameSeconds_ = 1.0 / 60.0;  // when the display gives no rate
+    double nextShow_ = 0;
     double frameStart_ = 0;
     FrameWork work_;
     Engine* connected_ = nullptr;
@@ -419,11 +468,27 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // GL drawn by the processor costs more than our own drawing does, before
+    // the first frame most of all: its driver takes some 100 ms to start and
+    // compiles shaders on first use. A renderer asked for by name is taken.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software =
+        named && *named ? SDL_strcasecmp(named, "software") == 0 : HostDrawsGlInSoftware(window);
+    SDL_Renderer* renderer = nullptr;
+    if (software) {
+        if (!(named && *named))
+            Log::Write(
+                "[render] the display has no direct rendering: the window is drawn in software");
+    } else {
+        renderer = SDL_CreateRenderer(
+            window, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) LogSdlError("no accelerated renderer, using the software one");
+    }
     if (!renderer) {
-        LogSdlError("no accelerated renderer, using the software one");
+        // Into the window's own pixels, not through a texture of a GL renderer.
+        if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE)
+            LogSdlError("SDL_SetHint of the window's pixels failed");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
@@ -437,8 +502,9 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
         Log::Write(std::string("[render] window renderer: ") + (info.name ? info.name : "?"));
     else
         LogSdlError("SDL_GetRendererInfo failed");
-    return std::make_unique<WindowBackend>(window, renderer, options.realClock,
-                                           options.keepFrameForReading);
+    return std::make_unique<WindowBackend>(window, renderer,
+                                           (info.flags & SDL_RENDERER_SOFTWARE) != 0,
+                                           options.realClock, options.keepFrameForReading);
 }
 
 }  // namespace pt

@@ -16,6 +16,12 @@ class Scene;
 // the size its user gives it.
 void HostFollowScreen(SDL_Window* window);
 
+// Whether GL in this window could only be drawn by the processor: an X
+// display without direct rendering (a virtual or remote X server offers
+// none of DRI3, DRI2 or NVIDIA's GLX) leaves GL to a software rasteriser,
+// or sends it over the connection. A page's WebGL is the browser's: never.
+bool HostDrawsGlInSoftware(SDL_Window* window);
+
 // After a frame is shown. The page hands control back to the browser until
 // its next animation frame, so the native frame loop runs unchanged there.
 void HostFrameShown();

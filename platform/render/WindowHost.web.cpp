@@ -176,6 +176,10 @@ void HostFollowScreen(SDL_Window* window) {
     SDL_SetWindowSize(window, w, h);
 }
 
+bool HostDrawsGlInSoftware(SDL_Window*) {
+    return false;
+}
+
 void HostFrameShown() {
     WaitForAnimationFrame();
 }

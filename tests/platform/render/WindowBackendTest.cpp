@@ -26,6 +26,48 @@ bool HaveDisplay() {
     return (d && *d) || (w && *w);
 }
 
+// The window's renderer asked for by name while it lives, as a user may with
+// SDL_RENDER_DRIVER: "opengl" draws through GL, "software" with our own code
+// into the window's pixels (what a display without direct rendering gets).
+struct RendererNamed {
+    explicit RendererNamed(const char* name) {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, name, SDL_HINT_OVERRIDE);
+    }
+    ~RendererNamed() { SDL_ResetHint(SDL_HINT_RENDER_DRIVER); }
+    RendererNamed(const RendererNamed&) = delete;
+    RendererNamed& operator=(const RendererNamed&) = delete;
+};
+
+// A virtual X server that loses its last client resets, and a window opened
+// meanwhile finds no display: the display stays open from one window to the
+// next while this lives.
+struct DisplayKept {
+    DisplayKept() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+    ~DisplayKept() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    DisplayKept(const DisplayKept&) = delete;
+    DisplayKept& operator=(const DisplayKept&) = delete;
+    bool ok = false;
+};
+
+size_t DifferingPixels(const PixelImage& a, const PixelImage& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+        differing += !std::equal(&a.rgba[i], &a.rgba[i] + 3, &b.rgba[i]);
+    return differing;
+}
+
+void ExpectWidgetPixels(const PixelImage& img) {
+    // The renderer may scale for high DPI; the scene is laid out in 1280 x 720 pixels.
+    float k = static_cast<float>(img.width) / 1280.0f;
+    for (testing::Expect c : testing::WidgetScenePixels()) {
+        c.x = static_cast<int>(static_cast<float>(c.x) * k);
+        c.y = static_cast<int>(static_cast<float>(c.y) * k);
+        EXPECT_TRUE(testing::PixelNear(img, c));
+    }
+}
+
 // The window turns SDL's key events into engine keys by name, and scripts use
 // the same names: every engine key must be one SDL spells the same way.
 TEST(WindowBackend, EveryEngineKeyNameIsSdlsOwn) {
@@ -43,51 +85,55 @@ TEST(WindowBackend, EveryEngineKeyNameIsSdlsOwn) {
 TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
     if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
     Log::SetEcho(false);
-    Log::Clear();
     Resources::SetRoot(PTABLE_RESOURCES);
-    std::string error;
-    BackendOptions options;
-    options.keepFrameForReading = true;  // the frame is read below, between frames
-    auto backend = CreateWindowBackend(options, error);
-    ASSERT_NE(backend, nullptr) << error;
-    EXPECT_FALSE(backend->IsHeadless());
-    Vec2 size = backend->ScreenSize();
-    EXPECT_GE(size.x, 1280);
-    EXPECT_GE(size.y, 720);
+    DisplayKept display;
+    ASSERT_TRUE(display.ok) << SDL_GetError();
+    for (const char* renderer : {"opengl", "software"}) {
+        SCOPED_TRACE(renderer);
+        RendererNamed named(renderer);
+        Log::Clear();
+        std::string error;
+        BackendOptions options;
+        options.keepFrameForReading = true;  // the frame is read below, between frames
+        auto backend = CreateWindowBackend(options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        EXPECT_FALSE(backend->IsHeadless());
+        Vec2 size = backend->ScreenSize();
+        EXPECT_GE(size.x, 1280);
+        EXPECT_GE(size.y, 720);
+        const auto lines = Log::Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            std::string("[render] window renderer: ") + renderer),
+                  lines.end())
+            << ::testing::PrintToString(lines);
 
-    Engine engine;
-    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
-    engine.SetBackend(backend.get());
-    engine.LoadScene("Widgets");
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine.Step());
-    // Each frame handed to the display is counted with the work it took.
-    const FrameWork work = backend->MeasuredFrameWork();
-    EXPECT_EQ(work.frames, 5);
-    EXPECT_GT(work.seconds, 0);
-    EXPECT_TRUE(static_cast<bool>(engine.device.urlOpener))
-        << "the window hands addresses to the OS";
-    EXPECT_GT(GetRenderStats(*backend).triangles, 100);
-    for (auto& line : Log::Lines())
-        if (line.rfind("[render] window renderer: ", 0) == 0) RecordProperty("renderer", line);
+        Engine engine;
+        engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
+        engine.SetBackend(backend.get());
+        engine.LoadScene("Widgets");
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine.Step());
+        // Each frame handed to the display is counted with the work it took.
+        const FrameWork work = backend->MeasuredFrameWork();
+        EXPECT_EQ(work.frames, 5);
+        EXPECT_GT(work.seconds, 0);
+        EXPECT_TRUE(static_cast<bool>(engine.device.urlOpener))
+            << "the window hands addresses to the OS";
+        EXPECT_GT(GetRenderStats(*backend).triangles, 100);
 
-    std::string path = (fs::temp_directory_path() / "ptable-window.png").string();
-    ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
-    PixelImage img;
-    ASSERT_TRUE(LoadPng(path, img, error)) << error;
-    // The renderer may scale for high DPI; the scene is laid out in 1280 x 720 pixels.
-    float k = static_cast<float>(img.width) / 1280.0f;
-    for (testing::Expect c : testing::WidgetScenePixels()) {
-        c.x = static_cast<int>(static_cast<float>(c.x) * k);
-        c.y = static_cast<int>(static_cast<float>(c.y) * k);
-        EXPECT_TRUE(testing::PixelNear(img, c));
+        std::string path = (fs::temp_directory_path() / "ptable-window.png").string();
+        ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
+        PixelImage img;
+        ASSERT_TRUE(LoadPng(path, img, error)) << error;
+        fs::remove(path);
+        ExpectWidgetPixels(img);
+
+        // A quit from the OS ends the frame loop.
+        ASSERT_TRUE(PostWindowQuit()) << ::testing::PrintToString(Log::Lines());
+        EXPECT_FALSE(engine.Step());
+        EXPECT_TRUE(engine.QuitRequested());
+        engine.SetBackend(nullptr);
+        backend.reset();
     }
-
-    // A quit from the OS ends the frame loop.
-    ASSERT_TRUE(PostWindowQuit()) << ::testing::PrintToString(Log::Lines());
-    EXPECT_FALSE(engine.Step());
-    EXPECT_TRUE(engine.QuitRequested());
-    engine.SetBackend(nullptr);
-    backend.reset();
 }
 
 // Reads the frame at the end of a frame, before it is shown, as a capture does.
@@ -113,13 +159,9 @@ TEST(WindowBackend, DrawsTheSamePixelsStraightToTheWindowAsThroughAKeptFrame) {
     if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
     Log::SetEcho(false);
     Resources::SetRoot(PTABLE_RESOURCES);
-    // The display stays open from one window to the next: a virtual X server
-    // that loses its last client resets, and a window opened meanwhile finds
-    // no display.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    struct VideoKept {
-        ~VideoKept() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-    } videoKept;
+    DisplayKept display;
+    ASSERT_TRUE(display.ok) << SDL_GetError();
+    RendererNamed gl("opengl");
     PixelImage shots[2];
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "frame kept for reading" : "straight to the window");
@@ -160,16 +202,87 @@ TEST(WindowBackend, DrawsTheSamePixelsStraightToTheWindowAsThroughAKeptFrame) {
     const PixelImage& straight = shots[1];
     ASSERT_EQ(straight.width, kept.width);
     ASSERT_EQ(straight.height, kept.height);
-    size_t differing = 0;
-    for (size_t i = 0; i + 3 < kept.rgba.size(); i += 4)
-        differing += !std::equal(&kept.rgba[i], &kept.rgba[i] + 3, &straight.rgba[i]);
-    EXPECT_EQ(differing, 0u) << "pixels that differ between the two ways of drawing";
-    float k = static_cast<float>(straight.width) / 1280.0f;
-    for (testing::Expect c : testing::WidgetScenePixels()) {
-        c.x = static_cast<int>(static_cast<float>(c.x) * k);
-        c.y = static_cast<int>(static_cast<float>(c.y) * k);
-        EXPECT_TRUE(testing::PixelNear(straight, c));
+    EXPECT_EQ(DifferingPixels(kept, straight), 0u)
+        << "pixels that differ between the two ways of drawing";
+    ExpectWidgetPixels(straight);
+}
+
+// The newest window SDL has: the backend keeps its own to itself.
+SDL_Window* NewestWindow() {
+    SDL_Window* newest = nullptr;
+    for (Uint32 id = 1; id < 4096; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) newest = w;
+    return newest;
+}
+
+// The widget scene drawn by the offscreen backend at `w` x `h`.
+PixelImage HeadlessFrame(int w, int h) {
+    BackendOptions options;
+    options.width = w;
+    options.height = h;
+    auto backend = CreateHeadlessBackend(options);
+    EXPECT_NE(backend, nullptr);
+    PixelImage img;
+    if (!backend) return img;
+    Engine engine;
+    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Widgets");
+    for (int i = 0; i < 3; ++i) engine.Step();
+    const std::string path = (fs::temp_directory_path() / "ptable-window-headless.png").string();
+    std::string error;
+    EXPECT_TRUE(backend->SavePng(path) && LoadPng(path, img, error)) << error;
+    fs::remove(path);
+    engine.SetBackend(nullptr);
+    return img;
+}
+
+// Drawn in software, the window shows what the offscreen backend draws, to
+// the byte, still readable once shown; after a resize it is drawn whole into
+// the window's new pixels, not only where the scene changed.
+TEST(WindowBackend, InSoftwareShowsTheOffscreenFrameAtEverySize) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to check the window";
+    Log::SetEcho(false);
+    Resources::SetRoot(PTABLE_RESOURCES);
+    DisplayKept display;
+    ASSERT_TRUE(display.ok) << SDL_GetError();
+    RendererNamed software("software");
+    std::string error;
+    auto backend = CreateWindowBackend({}, error);
+    ASSERT_NE(backend, nullptr) << error;
+    Engine engine;
+    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
+    engine.SetBackend(backend.get());
+    engine.LoadScene("Widgets");
+    const std::string path = (fs::temp_directory_path() / "ptable-window-software.png").string();
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1280, 720}, Size{640, 400}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        if (size.w != 1280) {
+            SDL_Window* window = NewestWindow();
+            ASSERT_NE(window, nullptr);
+            SDL_SetWindowSize(window, size.w, size.h);
+        }
+        // The display answers a resize in its own time.
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_TRUE(engine.Step());
+            const Vec2 s = backend->ScreenSize();
+            if (static_cast<int>(s.x) == size.w && static_cast<int>(s.y) == size.h) break;
+        }
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(engine.Step());
+        ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
+        PixelImage shown;
+        ASSERT_TRUE(LoadPng(path, shown, error)) << error;
+        fs::remove(path);
+        const PixelImage offscreen = HeadlessFrame(size.w, size.h);
+        ASSERT_EQ(shown.width, size.w);
+        ASSERT_EQ(shown.height, size.h);
+        ASSERT_EQ(offscreen.width, size.w);
+        EXPECT_EQ(DifferingPixels(shown, offscreen), 0u);
     }
+    engine.SetBackend(nullptr);
 }
 
 TEST(WindowBackend, NoDisplayGivesAClearError) {
