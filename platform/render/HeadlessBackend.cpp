@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 
 #include "platform/core/WorkerPool.h"
@@ -28,36 +27,12 @@ namespace {
 // (the system finds and zeroes it): a worker writes into every page while the
 // scene loads and starts, and the first frame waits for it, long done by then.
 //
-// Where the system offers large pages (2 MiB), the pixels start on one's
-// edge and the whole ones they fill are asked to be kept in them: the first
-// frame's clear then takes one fault per large page instead of one per
-// 4 KiB, and at the end the system takes each back in one piece. Only
-// whole large pages inside the surface are asked for, so it keeps no more
-// memory than before.
+// The pages are the system's small ones. Asked to keep the pixels in large
+// pages instead, the system sometimes compacts memory to find one, and the
+// worker then took some 8 ms in place of 1-2: the first frame waited for it.
 class SurfacePixels {
   public:
     explicit SurfacePixels(std::size_t bytes) : bytes_(bytes) {
-#ifdef MADV_HUGEPAGE
-        constexpr std::size_t kLargePage = std::size_t{2} << 20;
-        if (bytes >= kLargePage) {
-            // Room to start on a large page's edge; what is left over either
-            // side goes back at once (it was never touched).
-            void* room = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (room != MAP_FAILED) {
-                auto* base = static_cast<unsigned char*>(room);
-                const std::size_t head =
-                    (kLargePage - reinterpret_cast<std::uintptr_t>(base) % kLargePage) % kLargePage;
-                if (head > 0) ::munmap(base, head);
-                ::munmap(base + head + bytes, kLargePage - head);
-                pixels_ = base + head;
-                // Advice only: without large pages the pixels work as before.
-                ::madvise(pixels_, bytes - bytes % kLargePage, MADV_HUGEPAGE);
-                BringInPages();
-                return;
-            }
-        }
-#endif
         void* p =
             ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
@@ -71,9 +46,7 @@ class SurfacePixels {
     }
     SurfacePixels(const SurfacePixels&) = delete;
     SurfacePixels& operator=(const SurfacePixels&) = delete;
-    void* Get() const {
-        return pixels_;
-    }
+    void* Get() const { return pixels_; }
     // Before anything reads or writes the pixels.
     void Ready() {
         if (!paging_) return;
