@@ -139,9 +139,18 @@ def main():
         time.sleep(1.0)
         try:
             xenv = dict(env, DISPLAY=display)
-            (t, m), (ft, fm) = run_processes([([ptable] + args, xenv), ([floor], xenv)], repeat=25)
+            # Xvfb offers no direct rendering, so ptable draws the window in
+            # software; with GL asked for by name it goes through the same
+            # software GL driver as the floor does.
+            genv = dict(xenv, SDL_RENDER_DRIVER="opengl")
+            (t, m), (ft, fm), (gt, gm) = run_processes(
+                [([ptable] + args, xenv), ([floor], xenv), ([ptable] + args, genv)], repeat=25)
             goal("start-up to first frame, Xvfb window", fmt_ms(t), f"SDL window floor {fmt_ms(ft)}", t / ft, 1.25)
             row("peak memory, Xvfb window", f"{m:.1f} MiB", f"SDL floor {fm:.1f} MiB", f"x{m / fm:.2f}")
+            row("start-up, Xvfb window, GL renderer asked for", fmt_ms(gt), f"SDL window floor {fmt_ms(ft)}",
+                f"x{gt / ft:.2f}")
+            row("peak memory, Xvfb window, GL renderer asked for", f"{gm:.1f} MiB", f"SDL floor {fm:.1f} MiB",
+                f"x{gm / fm:.2f}")
         finally:
             server.terminate()
             server.wait()

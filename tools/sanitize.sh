@@ -91,6 +91,8 @@ run_window "window test" xvfb-run -a -s "-screen 0 1280x720x24" \
   env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='WindowBackend.Opens*'
 run_window "window test drawing straight to the window" xvfb-run -a -s "-screen 0 1280x720x24" \
   env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='WindowBackend.Draws*'
+run_window "window test drawn in software" xvfb-run -a -s "-screen 0 1280x720x24" \
+  env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='WindowBackend.InSoftware*'
 run_window "text atlas's window test" xvfb-run -a -s "-screen 0 1280x720x24" \
   env LD_PRELOAD="$(IFS=:; echo "${keep[*]}")" "$render" --gtest_filter='TextAtlasTest.Window*'
 run_window "test without a display" env -u DISPLAY -u WAYLAND_DISPLAY "$render" \
@@ -122,7 +124,7 @@ for t in "${tsan_tests[@]}"; do
   # Without a display here, the window tests would only skip.
   filter=()
   [ "$t" = test_program ] && filter=(--gtest_filter='-WindowSoundDevice.*')
-  [ "$t" = test_platform_render ] && filter=(--gtest_filter='-WindowBackend.Opens*:WindowBackend.Draws*:TextAtlasTest.Window*')
+  [ "$t" = test_platform_render ] && filter=(--gtest_filter='-WindowBackend.Opens*:WindowBackend.Draws*:WindowBackend.InSoftware*:TextAtlasTest.Window*')
   timeout 1200 "build-tsan/tests/$t" "${filter[@]}" >"build-tsan/$t.log" 2>&1 &
   pids+=($!)
 done

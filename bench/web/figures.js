@@ -106,6 +106,8 @@ async function pageFrames(browser, server, name) {
 
 // The native window build under Xvfb: its backend's work a frame between the
 // dumps, and for reference the mean frame period (vsync's wait included).
+// The page draws through WebGL, so the window is asked for GL by name: Xvfb
+// offers no direct rendering, and the window would otherwise draw itself.
 function nativeFrames(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-bench-"));
   const file = path.join(dir, "s.txt");
@@ -113,7 +115,7 @@ function nativeFrames(name) {
   const args = ["-a", "-s", "-screen 0 1280x720x24", NATIVE, "--scene", "PtableScene", "--lang", "en",
                 "--size", "1280x720", "--script", file, "--data-dir", path.join(dir, "data"),
                 "--log", path.join(dir, "log.txt")];
-  execFileSync("xvfb-run", args, {stdio: "inherit"});
+  execFileSync("xvfb-run", args, {stdio: "inherit", env: {...process.env, SDL_RENDER_DRIVER: "opengl"}});
   const a = JSON.parse(fs.readFileSync(path.join(dir, "a.json")));
   const bb = JSON.parse(fs.readFileSync(path.join(dir, "b.json")));
   return {work: backendWork(a, bb), period: ((bb.time - a.time) / (bb.frame - a.frame)) * 1000};
