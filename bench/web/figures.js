@@ -3,7 +3,6 @@
 "use strict";
 const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const b = require("../../tests/web/browser.js");
@@ -109,7 +108,7 @@ async function pageFrames(browser, server, name) {
 // The page draws through WebGL, so the window is asked for GL by name: Xvfb
 // offers no direct rendering, and the window would otherwise draw itself.
 function nativeFrames(name) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-bench-"));
+  const dir = b.scratchFolder("ptable-web-bench-");
   const file = path.join(dir, "s.txt");
   fs.writeFileSync(file, SCRIPTS[name].replaceAll("OUT/", dir + "/"));
   const args = ["-a", "-s", "-screen 0 1280x720x24", NATIVE, "--scene", "PtableScene", "--lang", "en",

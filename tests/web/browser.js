@@ -3,6 +3,7 @@
 "use strict";
 const {spawn} = require("node:child_process");
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
@@ -38,6 +39,18 @@ function launch(extraArgs = []) {
 }
 
 // Writes an automation script where the server finds it; returns its address.
+// A scratch folder of the system's temporary one, gone when the test
+// program ends (each test file runs in a program of its own).
+const scratchFolders = [];
+process.on("exit", () => {
+  for (const dir of scratchFolders) fs.rmSync(dir, {recursive: true, force: true});
+});
+function scratchFolder(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  scratchFolders.push(dir);
+  return dir;
+}
+
 function serveScript(name, text) {
   const dir = path.join(SERVED, "tests");
   fs.mkdirSync(dir, {recursive: true});
@@ -98,5 +111,5 @@ async function waitForFile(page, file, timeout = 60000) {
   }
 }
 
-module.exports = {ROOT, SERVED, startServer, launch, serveScript, runPage, readFile, findObject, centreOf,
-                  waitForFile};
+module.exports = {ROOT, SERVED, startServer, launch, scratchFolder, serveScript, runPage, readFile, findObject,
+                  centreOf, waitForFile};

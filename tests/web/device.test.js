@@ -6,7 +6,6 @@ const {test, before, after} = require("node:test");
 const assert = require("node:assert/strict");
 const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const b = require("./browser.js");
 const {decodePng} = require("./png.js");
@@ -89,7 +88,7 @@ test("a narration clip is fetched when first needed and plays on the sound card'
 });
 
 test("a screenshot is offered as a download and the data folder survives a reload", async () => {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-downloads-"));
+  const downloads = b.scratchFolder("ptable-web-downloads-");
   const session = await browser.target().createCDPSession();
   await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
   const script = b.serveScript("shot.txt",
@@ -206,7 +205,7 @@ const shareCases = [
 ];
 for (const c of shareCases) {
   test(`a screenshot goes to the share sheet where it takes it: the share sheet ${c.share}`, async () => {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-share-"));
+    const downloads = b.scratchFolder("ptable-web-share-");
     const session = await browser.target().createCDPSession();
     await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
     const page = await browser.newPage();
@@ -274,7 +273,7 @@ for (const c of shareCases) {
 // iron's English clip is put in the page's resource folder before iron
 // opens, so it is what plays.
 test("an MP3 clip decodes in the page and plays on the sound card's clock", async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-mp3-"));
+  const dir = b.scratchFolder("ptable-web-mp3-");
   const mp3 = path.join(dir, "26.mp3");
   execFileSync("sox", ["-n", "-r", "44100", "-c", "1", "-C", "96", mp3, "synth", "6", "sine", "440", "vol", "0.3"]);
   const bytes = fs.readFileSync(mp3);

@@ -2,16 +2,15 @@
 "use strict";
 const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
-const {ROOT} = require("./browser.js");
+const {ROOT, scratchFolder} = require("./browser.js");
 
 const NATIVE = process.env.PTABLE_NATIVE || path.join(ROOT, process.env.PTABLE_BUILD_DIR || "build", "ptable");
 
 // Runs `script` (with OUT/ standing for a scratch folder) headless; returns
 // the log lines and a reader of the files the script wrote.
 function runNative(script, options = []) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ptable-web-native-"));
+  const dir = scratchFolder("ptable-web-native-");
   const file = path.join(dir, "script.txt");
   fs.writeFileSync(file, script.replaceAll("OUT/", dir + "/"));
   const log = path.join(dir, "log.txt");
