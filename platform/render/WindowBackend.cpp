@@ -349,9 +349,14 @@ class WindowBackend final : public DrawingBackend {
     void FollowWindowPixels() {
         SDL_Surface* pixels = SDL_GetWindowSurface(window_);
         if (!pixels) {
-            LogSdlError("SDL_GetWindowSurface failed");
+            // The old pixels may be gone: nothing of ours draws until they are back.
+            if (!pixelsMissing_) LogSdlError("SDL_GetWindowSurface failed");
+            windowPixels_ = nullptr;
+            pixelsMissing_ = true;
+            painter_->UseSurface(nullptr);
             return;
         }
+        pixelsMissing_ = false;
         if (pixels == windowPixels_ && !pixelsChanged_) return;
         windowPixels_ = pixels;
         pixelsChanged_ = false;
@@ -393,6 +398,7 @@ class WindowBackend final : public DrawingBackend {
     bool shown_ = false;  // the last frame drawn has been presented
     SDL_Surface* windowPixels_ = nullptr;
     bool pixelsChanged_ = false;
+    bool pixelsMissing_ = false;        // logged once until they are back
     double frameSeconds_ = 1.0 / 60.0;  // when the display gives no rate
     double nextShow_ = 0;
     double frameStart_ = 0;
