@@ -454,16 +454,6 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
-#if defined(__GLIBC__)
-    // A GL driver allocates and frees its per-frame buffers every frame; with
-    // the allocator's default of handing memory at the top of the heap back
-    // at once, each frame paid for faulting it in again (with a software
-    // driver that was about two thirds of a frame's work). The memory a frame
-    // needs is kept instead.
-    constexpr int kKeptHeapBytes = 64 << 20;
-    if (mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes) == 0)
-        Log::Write("[render] cannot keep freed heap memory for the next frame (mallopt)");
-#endif
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
     SDL_Window* window =
@@ -478,14 +468,25 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
     // the first frame most of all: its driver takes some 100 ms to start and
     // compiles shaders on first use. A renderer asked for by name is taken.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool byName = named && *named;
     const bool software =
-        named && *named ? SDL_strcasecmp(named, "software") == 0 : HostDrawsGlInSoftware(window);
+        byName ? SDL_strcasecmp(named, "software") == 0 : HostDrawsGlInSoftware(window);
     SDL_Renderer* renderer = nullptr;
     if (software) {
-        if (!(named && *named))
+        if (!byName)
             Log::Write(
                 "[render] the display has no direct rendering: the window is drawn in software");
     } else {
+#if defined(__GLIBC__)
+        // A GL driver allocates and frees its per-frame buffers every frame; with
+        // the allocator's default of handing memory at the top of the heap back
+        // at once, each frame paid for faulting it in again (with a software
+        // driver that was about two thirds of a frame's work). The memory a frame
+        // needs is kept instead.
+        constexpr int kKeptHeapBytes = 64 << 20;
+        if (mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes) == 0)
+            Log::Write("[render] cannot keep freed heap memory for the next frame (mallopt)");
+#endif
         renderer = SDL_CreateRenderer(
             window, -1,
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
