@@ -58,6 +58,27 @@ size_t DifferingPixels(const PixelImage& a, const PixelImage& b) {
     return differing;
 }
 
+// The widget scene, to be drawn by `backend` from the next step on.
+void ShowWidgets(Engine& engine, Backend& backend) {
+    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
+    engine.SetBackend(&backend);
+    engine.LoadScene("Widgets");
+}
+
+// The frame `backend` holds, read through a PNG file as a screenshot is.
+::testing::AssertionResult ReadFrame(Backend& backend, const std::string& name, PixelImage& img) {
+    const std::string path = (fs::temp_directory_path() / name).string();
+    std::string error;
+    const bool saved = backend.SavePng(path);
+    const bool loaded = saved && LoadPng(path, img, error);
+    fs::remove(path);
+    if (!saved)
+        return ::testing::AssertionFailure()
+               << "no PNG written: " << ::testing::PrintToString(Log::Lines());
+    if (!loaded) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+
 void ExpectWidgetPixels(const PixelImage& img) {
     // The renderer may scale for high DPI; the scene is laid out in 1280 x 720 pixels.
     float k = static_cast<float>(img.width) / 1280.0f;
@@ -108,9 +129,7 @@ TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
             << ::testing::PrintToString(lines);
 
         Engine engine;
-        engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
-        engine.SetBackend(backend.get());
-        engine.LoadScene("Widgets");
+        ShowWidgets(engine, *backend);
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine.Step());
         // Each frame handed to the display is counted with the work it took.
         const FrameWork work = backend->MeasuredFrameWork();
@@ -120,11 +139,8 @@ TEST(WindowBackend, OpensDrawsTheWidgetSceneAndQuitsCleanly) {
             << "the window hands addresses to the OS";
         EXPECT_GT(GetRenderStats(*backend).triangles, 100);
 
-        std::string path = (fs::temp_directory_path() / "ptable-window.png").string();
-        ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
         PixelImage img;
-        ASSERT_TRUE(LoadPng(path, img, error)) << error;
-        fs::remove(path);
+        ASSERT_TRUE(ReadFrame(*backend, "ptable-window.png", img));
         ExpectWidgetPixels(img);
 
         // A quit from the OS ends the frame loop.
@@ -225,14 +241,9 @@ PixelImage HeadlessFrame(int w, int h) {
     PixelImage img;
     if (!backend) return img;
     Engine engine;
-    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
-    engine.SetBackend(backend.get());
-    engine.LoadScene("Widgets");
+    ShowWidgets(engine, *backend);
     for (int i = 0; i < 3; ++i) engine.Step();
-    const std::string path = (fs::temp_directory_path() / "ptable-window-headless.png").string();
-    std::string error;
-    EXPECT_TRUE(backend->SavePng(path) && LoadPng(path, img, error)) << error;
-    fs::remove(path);
+    EXPECT_TRUE(ReadFrame(*backend, "ptable-window-headless.png", img));
     engine.SetBackend(nullptr);
     return img;
 }
@@ -251,10 +262,7 @@ TEST(WindowBackend, InSoftwareShowsTheOffscreenFrameAtEverySize) {
     auto backend = CreateWindowBackend({}, error);
     ASSERT_NE(backend, nullptr) << error;
     Engine engine;
-    engine.RegisterScene("Widgets", [](Scene& s) { testing::BuildWidgetScene(s); });
-    engine.SetBackend(backend.get());
-    engine.LoadScene("Widgets");
-    const std::string path = (fs::temp_directory_path() / "ptable-window-software.png").string();
+    ShowWidgets(engine, *backend);
     struct Size {
         int w, h;
     };
@@ -272,10 +280,8 @@ TEST(WindowBackend, InSoftwareShowsTheOffscreenFrameAtEverySize) {
             if (static_cast<int>(s.x) == size.w && static_cast<int>(s.y) == size.h) break;
         }
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(engine.Step());
-        ASSERT_TRUE(backend->SavePng(path)) << ::testing::PrintToString(Log::Lines());
         PixelImage shown;
-        ASSERT_TRUE(LoadPng(path, shown, error)) << error;
-        fs::remove(path);
+        ASSERT_TRUE(ReadFrame(*backend, "ptable-window-software.png", shown));
         const PixelImage offscreen = HeadlessFrame(size.w, size.h);
         ASSERT_EQ(shown.width, size.w);
         ASSERT_EQ(shown.height, size.h);
